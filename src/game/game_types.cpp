@@ -1,0 +1,19 @@
+#include "game/game_types.h"
+
+#include "core/manager/managers_controller.h"
+#include "core/setting/tavo_core_setting.h"
+#include "platform/physics/physics_types.h"
+#include "platform/scene/reflection.h"
+
+namespace Game {
+
+void RegisterTypes(rv::TypeRegistry& registry) {
+    rv::registerPhysicsTypes(registry);
+
+    using namespace Tavo::Core;
+    registry.component<Manager::ManagersController>("ManagersController");
+    registry.asset<Setting::TavoCoreAudioSetting>("TavoCoreAudioSetting");
+    registry.asset<Setting::TavoCoreDevSetting>("TavoCoreDevSetting");
+}
+
+}  // namespace Game

@@ -1,0 +1,99 @@
+#include "platform/app/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace rv {
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string frameText, kind;
+        if (!(words >> frameText)) continue;  // blank
+        auto fail = [&](const std::string& what) {
+            error = "line " + std::to_string(lineNo) + ": " + what;
+            return std::nullopt;
+        };
+        InputEvent e;
+        try {
+            size_t used = 0;
+            e.frame = std::stol(frameText, &used);
+            if (used != frameText.size() || e.frame < 1)
+                return fail("a frame number (1 or more) comes first, not \"" + frameText + "\"");
+        } catch (...) {
+            return fail("a frame number (1 or more) comes first, not \"" + frameText + "\"");
+        }
+        if (!(words >> kind))
+            return fail("an event (down, move, up, key, keyup) follows the frame");
+        if (kind == "down" || kind == "move" || kind == "up") {
+            e.kind = kind == "down"   ? InputEvent::Kind::Down
+                     : kind == "move" ? InputEvent::Kind::Move
+                                      : InputEvent::Kind::Up;
+            if (!(words >> e.position.x >> e.position.y))
+                return fail(kind + " needs a screen position: X Y");
+        } else if (kind == "key" || kind == "keyup") {
+            e.kind = kind == "key" ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
+            std::string name;
+            if (!(words >> name)) return fail(kind + " needs a key name");
+            e.key = keyFromName(name);
+            if (e.key == Key::Unknown) return fail("unknown key \"" + name + "\"");
+        } else {
+            return fail("unknown event \"" + kind + "\" (down, move, up, key, keyup)");
+        }
+        std::string extra;
+        if (words >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+        script.events_.push_back(e);
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be opened";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto s = parse(ss.str(), error);
+    if (!s) error = file + ": " + error;
+    return s;
+}
+
+void InputScript::apply(long frame, Input& input) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const InputEvent& e, long f) { return e.frame < f; });
+    for (; it != events_.end() && it->frame == frame; ++it) {
+        switch (it->kind) {
+            case InputEvent::Kind::Down:
+                input.pointerPress(it->position);
+                break;
+            case InputEvent::Kind::Move:
+                input.pointerMove(it->position);
+                break;
+            case InputEvent::Kind::Up:
+                input.pointerRelease(it->position);
+                break;
+            case InputEvent::Kind::Key:
+                // A tap: down this frame, not held afterwards.
+                input.keyPress(it->key);
+                input.keyRelease(it->key);
+                break;
+            case InputEvent::Kind::KeyUp:
+                input.keyRelease(it->key);
+                break;
+        }
+    }
+}
+
+}  // namespace rv

@@ -1,0 +1,115 @@
+#include "platform/app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace rv {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            const double d = std::stod(s, &used);
+            if (used != s.size() || !std::isfinite(d)) return false;
+            out = static_cast<T>(d);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    } else {
+        const char* end = s.data() + s.size();
+        auto [p, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
+}
+}  // namespace
+
+std::string usageText() {
+    return "Usage: rivulet [options]\n"
+           "\n"
+           "Plays Rivulet from the loading scene.\n"
+           "\n"
+           "Options:\n"
+           "  --help               Show this text and exit.\n"
+           "  --headless           Run without a window, with a fixed frame time.\n"
+           "  --frames N           Run N frames, then exit (headless default: 600).\n"
+           "  --frame-time S       Seconds of game per headless frame (default 1/60).\n"
+           "  --start INDEX        Start at this build index instead of 0.\n"
+           "  --seed N             Seed of the random generator (default 24301).\n"
+           "  --data-dir DIR       Keep saved progress in DIR instead of the user's data folder\n"
+           "                       ($XDG_DATA_HOME/rivulet or ~/.local/share/rivulet).\n"
+           "  --input FILE         Replay pointer and key events from FILE (headless; the format\n"
+           "                       is described in docs/input-format.md).\n"
+           "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
+           "  --check-assets       Check every scene, template and settings asset, print each\n"
+           "                       problem on a line of its own, exit non-zero if there is one.\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--check-assets") {
+            o.checkAssets = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number of frames (0 or more), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--frame-time") {
+            const std::string* v = value("a number of seconds");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
+                error = "--frame-time needs seconds above 0 and at most 1, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--start") {
+            const std::string* v = value("a build index");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.start) || o.start < 0) {
+                error = "--start needs a build index (0 or more), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.seed)) {
+                error = "--seed needs a whole number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--input") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.inputFile = *v;
+        } else if (a == "--assets") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.assetDir = *v;
+        } else {
+            error = "unknown option \"" + a + "\" (see rivulet --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace rv

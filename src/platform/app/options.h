@@ -1,0 +1,28 @@
+#pragma once
+// The command line of `rivulet`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rv {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool checkAssets = false;
+    long frames = -1;  // -1: until the window closes; headless default below
+    float frameTime = 1.0f / 60.0f;
+    int start = 0;
+    uint64_t seed = 0x5EED;
+    std::string dataDir;    // "" : the user's data directory
+    std::string inputFile;  // "" : none
+    std::string assetDir;   // "" : the bundled assets
+};
+
+/// Parses argv; nullopt with `error` set when the command line is wrong.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+/// The text of `rivulet --help`.
+std::string usageText();
+
+}  // namespace rv

@@ -1,0 +1,99 @@
+#include "platform/app/session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/app/input_script.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/key_value_store.h"
+
+#ifndef RIVULET_SOURCE_ASSETS
+#define RIVULET_SOURCE_ASSETS ""
+#endif
+
+namespace rv {
+
+namespace fs = std::filesystem;
+
+std::string Session::findAssetFolder(const std::string& requested) {
+    auto usable = [](const fs::path& p) {
+        std::error_code ec;
+        return !p.empty() && fs::is_regular_file(p / "build.json", ec);
+    };
+    if (!requested.empty()) return requested;
+    if (const char* env = std::getenv("RIVULET_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& p :
+             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (usable(p)) return p.string();
+    }
+    return RIVULET_SOURCE_ASSETS;
+}
+
+bool Session::start(const Options& options, std::string& error) {
+    const std::string assetDir = findAssetFolder(options.assetDir);
+    std::error_code ec;
+    if (assetDir.empty() || !fs::is_regular_file(fs::path(assetDir) / "build.json", ec)) {
+        error = "no game content found" + (assetDir.empty() ? std::string() : " in " + assetDir) +
+                " (a folder with build.json; see --assets)";
+        return false;
+    }
+    WorldConfig config;
+    config.seed = options.seed;
+    world_ = std::make_unique<World>(config);
+
+    const fs::path dataDir =
+        options.dataDir.empty() ? KeyValueStore::defaultDataDirectory() : fs::path(options.dataDir);
+    world_->setStore(std::make_unique<KeyValueStore>(dataDir / "progress.json"));
+
+    Assets::of(*world_).setRoot(assetDir);
+    std::vector<ContentProblem> problems;
+    auto source = std::make_shared<BuildListSource>(*world_, problems);
+    for (const ContentProblem& p : problems)
+        Log::warning(p.text());
+    if (source->count() == 0) {
+        error = "the build list in " + assetDir + "/build.json has no scenes";
+        return false;
+    }
+    world_->scenes().setSource(source);
+    if (options.start >= source->count()) {
+        error = "--start " + std::to_string(options.start) + " is outside the build list (0 to " +
+                std::to_string(source->count() - 1) + ")";
+        return false;
+    }
+    world_->scenes().loadNow(options.start);
+    return true;
+}
+
+int runHeadless(const Options& options) {
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        script = InputScript::load(options.inputFile, error);
+        if (!script) {
+            std::fprintf(stderr, "rivulet: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    Session session;
+    std::string error;
+    if (!session.start(options, error)) {
+        std::fprintf(stderr, "rivulet: %s\n", error.c_str());
+        return 2;
+    }
+    const long frames = options.frames < 0 ? 600 : options.frames;
+    Input& input = session.world().input();
+    for (long f = 1; f <= frames; ++f) {
+        if (script) script->apply(f, input);
+        session.step(options.frameTime);
+    }
+    return 0;
+}
+
+}  // namespace rv

@@ -1,0 +1,32 @@
+#pragma once
+// A game session: a world with its store, its asset folder and its build list, started at a
+// build index. Every front end (window, headless, browser) runs one.
+#include <memory>
+#include <string>
+
+#include "platform/app/options.h"
+#include "platform/assets/build_list.h"
+#include "platform/scene/world.h"
+
+namespace rv {
+
+class Session {
+  public:
+    /// Sets everything up and loads the start scene; false with `error` on bad set-up (no
+    /// asset folder, an unreadable build list, a start index outside it).
+    bool start(const Options& options, std::string& error);
+    World& world() { return *world_; }
+    /// One frame of `seconds`.
+    void step(float seconds) { world_->step(seconds); }
+
+    /// The asset folder to use: --assets, $RIVULET_ASSETS, next to the program, or the source tree.
+    static std::string findAssetFolder(const std::string& requested);
+
+  private:
+    std::unique_ptr<World> world_;
+};
+
+/// Runs the headless front end for options.frames frames; returns the exit code.
+int runHeadless(const Options& options);
+
+}  // namespace rv

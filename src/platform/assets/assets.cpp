@@ -1,0 +1,180 @@
+#include "platform/assets/assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/scene_builder.h"
+#include "platform/base/log.h"
+
+namespace rv {
+
+Assets::Assets(World& world) : world_(world) {}
+
+void Assets::setRoot(std::filesystem::path root) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(root, ec);
+    root_ = ec ? root : canonical;
+    clearCache();
+}
+
+void Assets::clearCache() {
+    json_.clear();
+    assets_.clear();
+}
+
+std::optional<std::filesystem::path> Assets::resolve(std::string_view assetPath,
+                                                     std::string& problem,
+                                                     std::string_view extension) const {
+    const std::string p(assetPath);
+    if (p.empty()) {
+        problem = "an empty asset path";
+        return std::nullopt;
+    }
+    if (p.front() == '/' || p.find('\\') != std::string::npos || p.find(':') != std::string::npos ||
+        p.find('\0') != std::string::npos) {
+        problem = "the asset path \"" + p +
+                  "\" is refused: asset paths are relative, with '/' between folders";
+        return std::nullopt;
+    }
+    std::filesystem::path rel(p);
+    for (const auto& part : rel)
+        if (part == "..") {
+            problem = "the asset path \"" + p + "\" is refused: it leaves the asset folder";
+            return std::nullopt;
+        }
+    std::filesystem::path full = root_ / rel;
+    if (!extension.empty() && full.extension() != extension) full += std::string(extension);
+    // A link inside the asset folder must not lead out of it either.
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(full, ec);
+    if (!ec) {
+        const auto rootStr = root_.string();
+        const auto fileStr = canonical.string();
+        if (fileStr.compare(0, rootStr.size(), rootStr) != 0) {
+            problem = "the asset path \"" + p + "\" is refused: it leaves the asset folder";
+            return std::nullopt;
+        }
+    }
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        problem = "no asset \"" + p + "\" (looked for " +
+                  std::filesystem::relative(full, root_, ec).string() + ")";
+        return std::nullopt;
+    }
+    return full;
+}
+
+const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
+    if (auto it = json_.find(assetPath); it != json_.end()) return &it->second;
+    auto file = resolve(assetPath, problem);
+    if (!file) return nullptr;
+    std::ifstream in(*file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        problem = std::string(assetPath) + ".json: cannot be read";
+        return nullptr;
+    }
+    Json j = Json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) {
+        // Parse again with exceptions on, only to learn where it broke.
+        try {
+            const Json again = Json::parse(ss.str());
+            (void)again;
+        } catch (const Json::parse_error& e) {
+            problem = std::string(assetPath) + ".json: not valid JSON (" + e.what() + ")";
+            return nullptr;
+        }
+        problem = std::string(assetPath) + ".json: not valid JSON";
+        return nullptr;
+    }
+    return &json_.emplace(std::string(assetPath), std::move(j)).first->second;
+}
+
+std::shared_ptr<Asset> Assets::loadAsset(std::string_view path, std::type_index expected,
+                                         std::string& problem) {
+    if (auto it = assets_.find(path); it != assets_.end()) {
+        if (std::type_index(typeid(*it->second)) != expected &&
+            !(expected == std::type_index(typeid(Asset)))) {
+            // The caller checks the type with a cast; a derived type is fine.
+        }
+        return it->second;
+    }
+    const Json* j = loadJson(path, problem);
+    if (!j) return nullptr;
+    const std::string file = std::string(path) + ".json";
+    if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
+        problem = file + ": an asset file needs a \"type\"";
+        return nullptr;
+    }
+    const std::string typeName = (*j)["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::global().find(typeName);
+    if (!info || info->kind != TypeInfo::Kind::Asset) {
+        problem = file + ": unknown asset type \"" + typeName + "\"";
+        return nullptr;
+    }
+    const TypeInfo* wanted = TypeRegistry::global().find(expected);
+    if (wanted && wanted->kind == TypeInfo::Kind::Asset && wanted != info) {
+        problem = file + ": is a " + typeName + ", not a " + wanted->name;
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = info->makeAsset();
+    asset->setAssetPath(std::string(path));
+    std::vector<ContentProblem> problems;
+    SceneBuilder reader(world_, *this, file, problems);
+    reader.fillAsset(*info, *asset, *j);
+    for (const ContentProblem& p : problems)
+        Log::warning(p.text());
+    assets_.emplace(std::string(path), asset);
+    return asset;
+}
+
+std::shared_ptr<TemplateAsset> Assets::loadTemplate(std::string_view path) {
+    std::string problem;
+    auto t = loadTemplate(path, problem);
+    if (!t) Log::warning(problem);
+    return t;
+}
+
+std::shared_ptr<TemplateAsset> Assets::loadTemplate(std::string_view path, std::string& problem) {
+    if (auto it = assets_.find(path); it != assets_.end())
+        return std::dynamic_pointer_cast<TemplateAsset>(it->second);
+    const Json* j = loadJson(path, problem);
+    if (!j) return nullptr;
+    if (!j->is_object() || !j->contains("name")) {
+        problem = std::string(path) + ".json: a template file must be one object with a \"name\"";
+        return nullptr;
+    }
+    auto t = std::make_shared<TemplateAsset>();
+    t->setAssetPath(std::string(path));
+    t->spec = *j;
+    assets_.emplace(std::string(path), t);
+    return t;
+}
+
+SceneObject* Assets::instantiate(const TemplateAsset& tmpl, Transform* parent) {
+    std::vector<ContentProblem> problems;
+    world_.beginBatch();
+    SceneBuilder builder(world_, *this, tmpl.assetPath() + ".json", problems);
+    Json copySpec = Json::object();
+    copySpec["template"] = tmpl.assetPath();
+    SceneObject* o = builder.buildObject(copySpec, parent, nullptr);
+    builder.resolve();
+    world_.endBatch();
+    for (const ContentProblem& p : problems)
+        Log::warning(p.text());
+    return o;
+}
+
+SceneObject* Assets::instantiate(const TemplateAsset& tmpl, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+    world_.beginBatch();
+    SceneObject* o = instantiate(tmpl, parent);
+    if (o) {
+        o->transform().setPosition(position);
+        o->transform().setRotation(rotation);
+    }
+    world_.endBatch();
+    return o;
+}
+
+}  // namespace rv

@@ -1,0 +1,124 @@
+#include "platform/assets/build_list.h"
+
+#include <algorithm>
+
+#include "platform/assets/scene_builder.h"
+#include "platform/base/log.h"
+
+namespace rv {
+
+BuildListSource::BuildListSource(World& world, std::vector<ContentProblem>& problems)
+    : world_(world) {
+    std::string problem;
+    const Json* j = Assets::of(world).loadJson("build", problem);
+    if (!j) {
+        problems.push_back({"build.json", "", "", "", problem});
+        return;
+    }
+    if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
+        problems.push_back({"build.json", "", "", "", "must be an object with a list \"scenes\""});
+        return;
+    }
+    for (const Json& s : (*j)["scenes"]) {
+        if (!s.is_string()) {
+            problems.push_back(
+                {"build.json", "", "", "scenes", "every entry must be a scene path"});
+            continue;
+        }
+        paths_.push_back(s.get<std::string>());
+    }
+}
+
+std::string BuildListSource::name(int buildIndex) const {
+    const std::string& p = paths_.at(static_cast<size_t>(buildIndex));
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string BuildListSource::path(int buildIndex) const {
+    return paths_.at(static_cast<size_t>(buildIndex));
+}
+
+void BuildListSource::buildInto(World& world, Scene& scene, const std::string& path,
+                                std::vector<ContentProblem>& problems) {
+    Assets& assets = Assets::of(world);
+    std::string problem;
+    const Json* j = assets.loadJson(path, problem);
+    if (!j) {
+        problems.push_back({path + ".json", "", "", "", problem});
+        return;
+    }
+    SceneBuilder builder(world, assets, path + ".json", problems);
+    builder.buildScene(*j, scene);
+    builder.resolve();
+}
+
+void BuildListSource::build(World& world, Scene& scene, int buildIndex) {
+    std::vector<ContentProblem> problems;
+    buildInto(world, scene, path(buildIndex), problems);
+    for (const ContentProblem& p : problems)
+        Log::warning(p.text());
+}
+
+std::vector<ContentProblem> checkContent(const std::filesystem::path& assetRoot) {
+    std::vector<ContentProblem> problems;
+    // A world of its own, whose batch never closes: components are made and filled but none of
+    // them is created, so no game code runs.
+    World world;
+    Assets& assets = Assets::of(world);
+    assets.setRoot(assetRoot);
+    world.beginBatch();
+    BuildListSource list(world, problems);
+    for (int i = 0; i < list.count(); ++i) {
+        Scene& scene = world.addScene(list.name(i), list.path(i), i);
+        BuildListSource::buildInto(world, scene, list.path(i), problems);
+    }
+    // Every template and asset file, whether or not a scene uses it.
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(assets.root(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::string rel = std::filesystem::relative(f, assets.root()).generic_string();
+        rel = rel.substr(0, rel.size() - 5);
+        if (rel == "build" ||
+            std::find(std::begin(list.paths()), std::end(list.paths()), rel) != list.paths().end())
+            continue;
+        std::string problem;
+        const Json* j = assets.loadJson(rel, problem);
+        if (!j) {
+            problems.push_back({rel + ".json", "", "", "", problem});
+            continue;
+        }
+        if (j->is_object() && j->contains("type")) {
+            // A settings asset.
+            const std::string typeName =
+                (*j)["type"].is_string() ? (*j)["type"].get<std::string>() : "";
+            const TypeInfo* info = TypeRegistry::global().find(typeName);
+            if (!info || info->kind != TypeInfo::Kind::Asset) {
+                problems.push_back(
+                    {rel + ".json", "", "", "type", "unknown asset type \"" + typeName + "\""});
+                continue;
+            }
+            auto asset = info->makeAsset();
+            SceneBuilder reader(world, assets, rel + ".json", problems);
+            reader.fillAsset(*info, *asset, *j);
+        } else if (j->is_object() && j->contains("objects")) {
+            Scene& scene = world.addScene(rel, rel, -1);
+            BuildListSource::buildInto(world, scene, rel, problems);
+        } else {
+            // A template: build one copy of it.
+            SceneBuilder builder(world, assets, rel + ".json", problems);
+            Json copySpec = Json::object();
+            copySpec["template"] = rel;
+            builder.buildObject(copySpec, nullptr, &world.activeScene());
+            builder.resolve();
+        }
+    }
+    return problems;
+}
+
+}  // namespace rv

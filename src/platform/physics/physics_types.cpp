@@ -1,0 +1,25 @@
+#include "platform/physics/physics_types.h"
+
+#include "platform/physics/collider.h"
+#include "platform/scene/reflection.h"
+
+namespace rv {
+
+void registerPhysicsTypes(TypeRegistry& r) {
+    r.component<BoxCollider>("BoxCollider")
+        .field("isTrigger", &BoxCollider::isTrigger)
+        .field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size);
+    r.component<SphereCollider>("SphereCollider")
+        .field("isTrigger", &SphereCollider::isTrigger)
+        .field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius);
+    r.component<CapsuleCollider>("CapsuleCollider")
+        .field("isTrigger", &CapsuleCollider::isTrigger)
+        .field("center", &CapsuleCollider::center)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
+}
+
+}  // namespace rv

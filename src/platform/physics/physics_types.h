@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rv {
+class TypeRegistry;
+/// Registers the collider components so scene files can use them.
+void registerPhysicsTypes(TypeRegistry& registry);
+}  // namespace rv

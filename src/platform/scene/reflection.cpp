@@ -1,0 +1,155 @@
+#include "platform/scene/reflection.h"
+
+#include <cstdio>
+
+#include "platform/scene/type_names.h"
+
+namespace rv {
+
+TypeRegistry& TypeRegistry::global() {
+    static TypeRegistry r;
+    return r;
+}
+
+TypeInfo& TypeRegistry::add(const std::string& name, std::type_index type, TypeInfo::Kind kind) {
+    auto it = byName_.find(name);
+    if (it != byName_.end()) {
+        // Registering again (a second registration call) starts the field list afresh.
+        it->second->fields.clear();
+        return *it->second;
+    }
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->kind = kind;
+    info->type = type;
+    TypeInfo& ref = *info;
+    byType_[type] = &ref;
+    byName_.emplace(name, std::move(info));
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const std::map<std::string, int>* TypeRegistry::enumNames(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TypeRegistry::componentNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, info] : byName_)
+        if (info->kind == TypeInfo::Kind::Component) out.push_back(n);
+    return out;
+}
+
+void TypeRegistry::copyFields(const TypeInfo& info, const void* from, void* to,
+                              const ObjectMap& map) {
+    for (const FieldInfo& f : info.fields)
+        f.copy(from, to, map);
+}
+
+namespace detail {
+
+const TypeInfo* findType(std::type_index t) {
+    return TypeRegistry::global().find(t);
+}
+
+const std::map<std::string, int>* enumNames(std::type_index t) {
+    return TypeRegistry::global().enumNames(t);
+}
+
+std::string describe(const Json& v) {
+    std::string s = v.dump();
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+
+bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* what) {
+    if (!v.is_array() || static_cast<int>(v.size()) != n) {
+        ctx.error("expected a list of " + std::to_string(n) + " " + what + ", found " +
+                  describe(v));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!v[static_cast<size_t>(i)].is_number()) {
+            ctx.error("expected a list of " + std::to_string(n) + " " + what + ", found " +
+                      describe(v));
+            return false;
+        }
+        out[i] = v[static_cast<size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+bool readRecord(const TypeInfo& info, void* owner, const Json& value, ReadContext& ctx) {
+    if (!value.is_object()) {
+        ctx.error("expected an object of " + info.name + " fields, found " + describe(value));
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, v] : value.items()) {
+        const FieldInfo* f = info.field(key);
+        if (!f) {
+            ctx.error(info.name + " has no field \"" + key + "\"");
+            ok = false;
+            continue;
+        }
+        ok = f->read(owner, v, ctx) && ok;
+    }
+    return ok;
+}
+
+void copyRecord(const TypeInfo& info, const void* from, void* to, const ObjectMap& map) {
+    TypeRegistry::copyFields(info, from, to, map);
+}
+
+}  // namespace detail
+
+static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool FieldCodec<Color>::read(const Json& v, Color& out, ReadContext& ctx) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float ch[4] = {0, 0, 0, 1};
+            bool ok = true;
+            for (size_t i = 0; i + 1 < s.size(); i += 2) {
+                const int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
+                if (hi < 0 || lo < 0)
+                    ok = false;
+                else
+                    ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) {
+                out = Color(ch[0], ch[1], ch[2], ch[3]);
+                return true;
+            }
+        }
+        ctx.error("expected a colour such as \"#ff8800\", found " + detail::describe(v));
+        return false;
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        float f[4] = {0, 0, 0, 1};
+        if (!detail::readFloats(v, f, static_cast<int>(v.size()), ctx, "colour channels"))
+            return false;
+        out = Color(f[0], f[1], f[2], f[3]);
+        return true;
+    }
+    ctx.error("expected a colour [r, g, b, a] or \"#rrggbb\", found " + detail::describe(v));
+    return false;
+}
+
+}  // namespace rv

@@ -1,0 +1,395 @@
+#pragma once
+// Field reflection: component, asset and record types registered by name with their authored
+// fields, so scene files can create and fill them and copies can carry them over.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/base/lifetime.h"
+#include "platform/base/math.h"
+#include "platform/scene/asset.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/type_names.h"
+
+namespace rv {
+
+using Json = nlohmann::json;
+
+/// What a field reader needs from whoever is loading: somewhere to report problems, a way to
+/// resolve references to objects once the whole tree exists, and the asset loader.
+class ReadContext {
+  public:
+    virtual ~ReadContext() = default;
+    /// Reports a problem with the field being read.
+    virtual void error(const std::string& message) = 0;
+    /// Resolves an object path after the whole tree is built; `set` returns "" or a problem.
+    virtual void deferReference(const std::string& path,
+                                std::function<std::string(SceneObject*)> set) = 0;
+    /// Loads (or shares) the asset at `path` of the given type; nullptr with `problem` set.
+    virtual std::shared_ptr<Asset> loadAsset(const std::string& path, std::type_index type,
+                                             std::string& problem) = 0;
+};
+
+/// Maps an object of the copied subtree to its copy; objects outside map to themselves.
+using ObjectMap = std::function<SceneObject*(SceneObject*)>;
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* owner, const Json& value, ReadContext& ctx)> read;
+    std::function<void(const void* from, void* to, const ObjectMap& map)> copy;
+};
+
+struct TypeInfo {
+    enum class Kind { Component, Asset, Record };
+    std::string name;
+    Kind kind = Kind::Record;
+    std::type_index type = std::type_index(typeid(void));
+    std::vector<FieldInfo> fields;
+    std::function<Component&(SceneObject&)> addTo;      // components
+    std::function<std::shared_ptr<Asset>()> makeAsset;  // assets
+    const FieldInfo* field(std::string_view n) const {
+        for (const FieldInfo& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+class TypeRegistry;
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+const TypeInfo* findType(std::type_index t);
+bool readRecord(const TypeInfo& info, void* owner, const Json& value, ReadContext& ctx);
+void copyRecord(const TypeInfo& info, const void* from, void* to, const ObjectMap& map);
+const std::map<std::string, int>* enumNames(std::type_index t);
+std::string describe(const Json& v);
+bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* what);
+}  // namespace detail
+
+/// By default a field is a plain record registered with TypeRegistry::record: a JSON object of
+/// its fields. Value types, references, assets, enums and lists are specialised below.
+template <class T, class Enable>
+struct FieldCodec {
+    static bool read(const Json& v, T& out, ReadContext& ctx) {
+        const TypeInfo* info = detail::findType(std::type_index(typeid(T)));
+        if (!info) {
+            ctx.error("this field's type cannot be read from a file");
+            return false;
+        }
+        return detail::readRecord(*info, &out, v, ctx);
+    }
+    static void copy(const T& from, T& to, const ObjectMap& map) {
+        const TypeInfo* info = detail::findType(std::type_index(typeid(T)));
+        if (info)
+            detail::copyRecord(*info, &from, &to, map);
+        else
+            to = from;
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static bool read(const Json& v, T& out, ReadContext& ctx) {
+        if (!v.is_number()) {
+            ctx.error("expected a number, found " + detail::describe(v));
+            return false;
+        }
+        if constexpr (std::is_integral_v<T>) {
+            if (!v.is_number_integer() && !v.is_number_unsigned()) {
+                const double d = v.get<double>();
+                if (d != static_cast<double>(static_cast<long long>(d))) {
+                    ctx.error("expected a whole number, found " + detail::describe(v));
+                    return false;
+                }
+            }
+        }
+        out = v.get<T>();
+        return true;
+    }
+    static void copy(const T& from, T& to, const ObjectMap&) { to = from; }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static bool read(const Json& v, bool& out, ReadContext& ctx) {
+        if (!v.is_boolean()) {
+            ctx.error("expected true or false, found " + detail::describe(v));
+            return false;
+        }
+        out = v.get<bool>();
+        return true;
+    }
+    static void copy(const bool& from, bool& to, const ObjectMap&) { to = from; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool read(const Json& v, std::string& out, ReadContext& ctx) {
+        if (!v.is_string()) {
+            ctx.error("expected a text, found " + detail::describe(v));
+            return false;
+        }
+        out = v.get<std::string>();
+        return true;
+    }
+    static void copy(const std::string& from, std::string& to, const ObjectMap&) { to = from; }
+};
+
+template <int N, class V>
+struct VectorCodec {
+    static bool read(const Json& v, V& out, ReadContext& ctx) {
+        float f[4] = {0, 0, 0, 0};
+        if (!detail::readFloats(v, f, N, ctx, "numbers")) return false;
+        for (int i = 0; i < N; ++i)
+            out[i] = f[i];
+        return true;
+    }
+    static void copy(const V& from, V& to, const ObjectMap&) { to = from; }
+};
+template <>
+struct FieldCodec<Vec2> : VectorCodec<2, Vec2> {};
+template <>
+struct FieldCodec<Vec3> : VectorCodec<3, Vec3> {};
+template <>
+struct FieldCodec<Vec4> : VectorCodec<4, Vec4> {};
+
+template <>
+struct FieldCodec<IVec2> {
+    static bool read(const Json& v, IVec2& out, ReadContext& ctx) {
+        float f[2];
+        if (!detail::readFloats(v, f, 2, ctx, "whole numbers")) return false;
+        out = IVec2(static_cast<int>(f[0]), static_cast<int>(f[1]));
+        return true;
+    }
+    static void copy(const IVec2& from, IVec2& to, const ObjectMap&) { to = from; }
+};
+
+/// Colours: [r, g, b] or [r, g, b, a] as floats, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+    static bool read(const Json& v, Color& out, ReadContext& ctx);
+    static void copy(const Color& from, Color& to, const ObjectMap&) { to = from; }
+};
+
+/// Rotations: [x, y, z] Euler degrees.
+template <>
+struct FieldCodec<Quat> {
+    static bool read(const Json& v, Quat& out, ReadContext& ctx) {
+        float f[3];
+        if (!detail::readFloats(v, f, 3, ctx, "Euler angles in degrees")) return false;
+        out = quatFromEulerDegrees(Vec3(f[0], f[1], f[2]));
+        return true;
+    }
+    static void copy(const Quat& from, Quat& to, const ObjectMap&) { to = from; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static bool read(const Json& v, T& out, ReadContext& ctx) {
+        const auto* names = detail::enumNames(std::type_index(typeid(T)));
+        if (v.is_string() && names) {
+            auto it = names->find(v.get<std::string>());
+            if (it == names->end()) {
+                std::string known;
+                for (const auto& [n, _] : *names)
+                    known += (known.empty() ? "" : ", ") + n;
+                ctx.error("unknown value " + detail::describe(v) + " (one of: " + known + ")");
+                return false;
+            }
+            out = static_cast<T>(it->second);
+            return true;
+        }
+        if (v.is_number_integer()) {
+            out = static_cast<T>(v.get<int>());
+            return true;
+        }
+        ctx.error("expected the name of a value, found " + detail::describe(v));
+        return false;
+    }
+    static void copy(const T& from, T& to, const ObjectMap&) { to = from; }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool read(const Json& v, std::vector<T>& out, ReadContext& ctx) {
+        if (!v.is_array()) {
+            ctx.error("expected a list, found " + detail::describe(v));
+            return false;
+        }
+        out.clear();
+        out.resize(v.size());
+        bool ok = true;
+        for (size_t i = 0; i < v.size(); ++i)
+            ok = FieldCodec<T>::read(v[i], out[i], ctx) && ok;
+        return ok;
+    }
+    static void copy(const std::vector<T>& from, std::vector<T>& to, const ObjectMap& map) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldCodec<T>::copy(from[i], to[i], map);
+    }
+};
+
+/// Object, transform and component references: a path from the scene's (or template's) root,
+/// such as "Goal/Glass"; null or "" for none.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static SceneObject* objectOf(T* t) {
+        if (!t) return nullptr;
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return t;
+        else if constexpr (std::is_same_v<T, Transform>)
+            return &t->object();
+        else
+            return &t->object();
+    }
+    static T* pick(SceneObject* o) {
+        if (!o) return nullptr;
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return o;
+        else if constexpr (std::is_same_v<T, Transform>)
+            return &o->transform();
+        else
+            return o->getComponent<T>();
+    }
+    static bool read(const Json& v, Ref<T>& out, ReadContext& ctx) {
+        if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
+            out.reset();
+            return true;
+        }
+        if (!v.is_string()) {
+            ctx.error("expected an object path, found " + detail::describe(v));
+            return false;
+        }
+        Ref<T>* target = &out;
+        ctx.deferReference(v.get<std::string>(), [target](SceneObject* o) -> std::string {
+            T* picked = pick(o);
+            if (!picked) return "the object it names has no component of the needed type";
+            target->reset(picked);
+            return "";
+        });
+        return true;
+    }
+    static void copy(const Ref<T>& from, Ref<T>& to, const ObjectMap& map) {
+        T* t = from.get();
+        if (!t) {
+            to.reset();
+            return;
+        }
+        to.reset(pick(map(objectOf(t))));
+    }
+};
+
+/// Assets by path, such as "Settings/GameSettings".
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static bool read(const Json& v, std::shared_ptr<T>& out, ReadContext& ctx) {
+        if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
+            out.reset();
+            return true;
+        }
+        if (!v.is_string()) {
+            ctx.error("expected an asset path, found " + detail::describe(v));
+            return false;
+        }
+        std::string problem;
+        auto a = ctx.loadAsset(v.get<std::string>(), std::type_index(typeid(T)), problem);
+        if (!a) {
+            ctx.error(problem);
+            return false;
+        }
+        out = std::dynamic_pointer_cast<T>(a);
+        if (!out) {
+            ctx.error("the asset \"" + v.get<std::string>() + "\" is not of the needed type");
+            return false;
+        }
+        return true;
+    }
+    static void copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const ObjectMap&) {
+        to = from;
+    }
+};
+
+template <class T>
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+    /// A field of T (or of a base class of T).
+    template <class M, class B>
+    TypeBuilder& field(std::string name, M B::*member) {
+        static_assert(std::is_base_of_v<B, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](void* owner, const Json& v, ReadContext& ctx) {
+            return FieldCodec<M>::read(v, static_cast<T*>(owner)->*member, ctx);
+        };
+        f.copy = [member](const void* from, void* to, const ObjectMap& map) {
+            FieldCodec<M>::copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member,
+                                map);
+        };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+  private:
+    TypeInfo* info_;
+};
+
+class TypeRegistry {
+  public:
+    static TypeRegistry& global();
+
+    /// A component type scene files can add by `name`.
+    template <class T>
+    TypeBuilder<T> component(std::string name) {
+        TypeInfo& info = add(name, std::type_index(typeid(T)), TypeInfo::Kind::Component);
+        registerTypeName(typeid(T), name);
+        info.addTo = [](SceneObject& o) -> Component& { return o.addComponent<T>(); };
+        return TypeBuilder<T>(info);
+    }
+    /// An asset type (derived from Asset) that files of that type fill.
+    template <class T>
+    TypeBuilder<T> asset(std::string name) {
+        TypeInfo& info = add(name, std::type_index(typeid(T)), TypeInfo::Kind::Asset);
+        info.makeAsset = [] { return std::static_pointer_cast<Asset>(std::make_shared<T>()); };
+        return TypeBuilder<T>(info);
+    }
+    /// A plain value type used inside other fields (lists of them, most often).
+    template <class T>
+    TypeBuilder<T> record(std::string name) {
+        return TypeBuilder<T>(add(name, std::type_index(typeid(T)), TypeInfo::Kind::Record));
+    }
+    /// Names of an enumeration's values.
+    template <class E>
+    void enumeration(std::initializer_list<std::pair<const char*, E>> values) {
+        std::map<std::string, int> names;
+        for (const auto& [n, e] : values)
+            names[n] = static_cast<int>(e);
+        enums_[std::type_index(typeid(E))] = std::move(names);
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    const std::map<std::string, int>* enumNames(std::type_index type) const;
+    std::vector<std::string> componentNames() const;
+
+    /// Copies every registered field of `from` to `to` (both of the registered type).
+    static void copyFields(const TypeInfo& info, const void* from, void* to, const ObjectMap& map);
+
+  private:
+    TypeInfo& add(const std::string& name, std::type_index type, TypeInfo::Kind kind);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+    std::map<std::type_index, std::map<std::string, int>> enums_;
+};
+
+}  // namespace rv
