@@ -4,11 +4,13 @@
 #include "core/setting/tavo_core_setting.h"
 #include "platform/physics/physics_types.h"
 #include "platform/scene/reflection.h"
+#include "platform/spline/spline_types.h"
 
 namespace Game {
 
 void RegisterTypes(rv::TypeRegistry& registry) {
     rv::registerPhysicsTypes(registry);
+    rv::registerSplineTypes(registry);
 
     using namespace Tavo::Core;
     registry.component<Manager::ManagersController>("ManagersController");

@@ -93,6 +93,10 @@ int runHeadless(const Options& options) {
         if (script) script->apply(f, input);
         session.step(options.frameTime);
     }
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "Ran %ld frames headless (%.2f s of game time)", frames,
+                  session.world().time().time);
+    Log::info(summary);
     return 0;
 }
 

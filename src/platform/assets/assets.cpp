@@ -71,7 +71,7 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
     std::stringstream ss;
     ss << in.rdbuf();
     if (!in.good() && !in.eof()) {
-        problem = std::string(assetPath) + ".json: cannot be read";
+        problem = "cannot be read";
         return nullptr;
     }
     Json j = Json::parse(ss.str(), nullptr, false);
@@ -81,10 +81,10 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
             const Json again = Json::parse(ss.str());
             (void)again;
         } catch (const Json::parse_error& e) {
-            problem = std::string(assetPath) + ".json: not valid JSON (" + e.what() + ")";
+            problem = std::string("not valid JSON (") + e.what() + ")";
             return nullptr;
         }
-        problem = std::string(assetPath) + ".json: not valid JSON";
+        problem = "not valid JSON";
         return nullptr;
     }
     return &json_.emplace(std::string(assetPath), std::move(j)).first->second;
@@ -99,9 +99,12 @@ std::shared_ptr<Asset> Assets::loadAsset(std::string_view path, std::type_index 
         }
         return it->second;
     }
-    const Json* j = loadJson(path, problem);
-    if (!j) return nullptr;
     const std::string file = std::string(path) + ".json";
+    const Json* j = loadJson(path, problem);
+    if (!j) {
+        problem = "the asset \"" + std::string(path) + "\" cannot be used: " + problem;
+        return nullptr;
+    }
     if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
         problem = file + ": an asset file needs a \"type\"";
         return nullptr;
@@ -131,7 +134,7 @@ std::shared_ptr<Asset> Assets::loadAsset(std::string_view path, std::type_index 
 std::shared_ptr<TemplateAsset> Assets::loadTemplate(std::string_view path) {
     std::string problem;
     auto t = loadTemplate(path, problem);
-    if (!t) Log::warning(problem);
+    if (!t) Log::warning("Cannot use the template \"" + std::string(path) + "\": " + problem);
     return t;
 }
 
@@ -141,7 +144,7 @@ std::shared_ptr<TemplateAsset> Assets::loadTemplate(std::string_view path, std::
     const Json* j = loadJson(path, problem);
     if (!j) return nullptr;
     if (!j->is_object() || !j->contains("name")) {
-        problem = std::string(path) + ".json: a template file must be one object with a \"name\"";
+        problem = "a template file must be one object with a \"name\"";
         return nullptr;
     }
     auto t = std::make_shared<TemplateAsset>();

@@ -92,12 +92,16 @@ void SceneManager::switchIn(int buildIndex, LoadMode mode) {
         world_.beginBatch();
         source_->build(world_, fresh, buildIndex);
         world_.endBatch();
+        Log::info("Scene \"" + fresh.name + "\" loaded (build index " + std::to_string(buildIndex) +
+                  ")");
     } else {
         Scene& added =
             world_.addScene(source_->name(buildIndex), source_->path(buildIndex), buildIndex);
         world_.beginBatch();
         source_->build(world_, added, buildIndex);
         world_.endBatch();
+        Log::info("Scene \"" + added.name + "\" added beside the active scene (build index " +
+                  std::to_string(buildIndex) + ")");
     }
 }
 

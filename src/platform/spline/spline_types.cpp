@@ -1,0 +1,25 @@
+#include "platform/spline/spline_types.h"
+
+#include "platform/scene/reflection.h"
+#include "platform/spline/spline.h"
+#include "platform/spline/spline_control_point.h"
+#include "platform/spline/spline_positioner.h"
+
+namespace rv {
+
+void registerSplineTypes(TypeRegistry& registry) {
+    registry.record<SplineControlPoint>("SplineControlPoint")
+        .field("position", &SplineControlPoint::position)
+        .field("normal", &SplineControlPoint::normal)
+        .field("size", &SplineControlPoint::size)
+        .field("color", &SplineControlPoint::color)
+        .field("tangent", &SplineControlPoint::tangent)
+        .field("tangent2", &SplineControlPoint::tangent2);
+    registry.component<Spline>("Spline").field("localPoints", &Spline::localPoints);
+    registry.component<SplinePositioner>("SplinePositioner")
+        .field("spline", &SplinePositioner::spline)
+        .field("distance", &SplinePositioner::distance)
+        .field("target", &SplinePositioner::target);
+}
+
+}  // namespace rv

@@ -1,0 +1,223 @@
+// Content on disk: scenes and templates built from JSON, references by path, settings assets
+// shared by path, and every problem named by file, object and field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/assets.h"
+#include "platform/assets/build_list.h"
+#include "platform/assets/scene_builder.h"
+#include "platform/base/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Settings : rv::Asset {
+    float speed = 1;
+    std::vector<int> levels;
+};
+
+enum class Mode { Slow, Fast };
+
+struct Pointer : rv::Component {
+    rv::Ref<rv::SceneObject> target;
+    rv::Ref<rv::BoxCollider> box;
+    rv::Ref<rv::Transform> anchor;
+    std::shared_ptr<Settings> settings;
+    Mode mode = Mode::Slow;
+    rv::Color tint;
+    int created = 0;
+    void onCreate() override { ++created; }
+};
+
+void registerTestTypes() {
+    auto& r = rv::TypeRegistry::global();
+    rv::registerPhysicsTypes(r);
+    r.asset<Settings>("TestSettings")
+        .field("speed", &Settings::speed)
+        .field("levels", &Settings::levels);
+    r.enumeration<Mode>({{"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
+    r.component<Pointer>("TestPointer")
+        .field("target", &Pointer::target)
+        .field("box", &Pointer::box)
+        .field("anchor", &Pointer::anchor)
+        .field("settings", &Pointer::settings)
+        .field("mode", &Pointer::mode)
+        .field("tint", &Pointer::tint);
+}
+
+struct AssetsTest : ::testing::Test {
+    fs::path root;
+    rv::World world;
+    AssetsTest() {
+        rv::Log::setEcho(false);
+        rv::Log::clear();
+        registerTestTypes();
+        root =
+            fs::temp_directory_path() /
+            ("rivulet-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        rv::Assets::of(world).setRoot(root);
+    }
+    ~AssetsTest() override { fs::remove_all(root); }
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    std::vector<rv::ContentProblem> buildScene(const std::string& path, rv::Scene& scene) {
+        std::vector<rv::ContentProblem> problems;
+        world.beginBatch();
+        rv::BuildListSource::buildInto(world, scene, path, problems);
+        world.endBatch();
+        return problems;
+    }
+};
+
+TEST_F(AssetsTest, ASceneBuildsItsTreeFieldsAndReferences) {
+    write("Settings/Game.json", R"({"type": "TestSettings", "speed": 2.5, "levels": [1, 2]})");
+    write("Scenes/A.json", R"({"name": "A", "objects": [
+        {"name": "Goal", "tag": "Goal", "layer": 3, "position": [1, 2, 0], "rotation": [0, 0, 90],
+         "children": [{"name": "Glass", "components": [{"type": "BoxCollider", "size": [2, 1, 1]}]}]},
+        {"name": "Holder", "active": false, "components": [{"type": "TestPointer",
+            "target": "Goal/Glass", "box": "Goal/Glass", "anchor": "Goal", "settings": "Settings/Game",
+            "mode": "Fast", "tint": "#ff000080"}]}
+    ]})");
+    rv::Scene& scene = world.addScene("A", "Scenes/A", 0);
+    const auto problems = buildScene("Scenes/A", scene);
+    ASSERT_TRUE(problems.empty()) << problems.front().text();
+
+    rv::SceneObject* goal = world.roots(scene).at(0);
+    EXPECT_EQ(goal->tag(), "Goal");
+    EXPECT_EQ(goal->layer(), 3);
+    EXPECT_NEAR(goal->transform().localEulerAngles().z, 90.0f, 1e-3f);
+    rv::SceneObject& glass = goal->transform().child(0)->object();
+    EXPECT_EQ(glass.getComponent<rv::BoxCollider>()->size, rv::Vec3(2, 1, 1));
+
+    rv::SceneObject* holder = world.roots(scene).at(1);
+    EXPECT_FALSE(holder->activeSelf());
+    Pointer* p = holder->getComponent<Pointer>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->created, 0);  // an inactive object's components wait to be created
+    EXPECT_EQ(p->target.get(), &glass);
+    EXPECT_EQ(p->box.get(), glass.getComponent<rv::BoxCollider>());
+    EXPECT_EQ(p->anchor.get(), &goal->transform());
+    ASSERT_NE(p->settings, nullptr);
+    EXPECT_FLOAT_EQ(p->settings->speed, 2.5f);
+    EXPECT_EQ(p->settings->levels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(p->mode, Mode::Fast);
+    EXPECT_NEAR(p->tint.a, 128.0f / 255.0f, 1e-6f);
+    // One settings asset per path, shared by everyone.
+    EXPECT_EQ(rv::Assets::of(world).load<Settings>("Settings/Game"), p->settings);
+}
+
+TEST_F(AssetsTest, TemplatesAreCopiedWithOverridesAndInnerReferences) {
+    write("Prefabs/Arm.json",
+          R"({"name": "Arm", "components": [{"type": "TestPointer", "target": "Hand"}],
+        "children": [{"name": "Hand", "components": [{"type": "BoxCollider"}]}]})");
+    write("Scenes/B.json", R"({"name": "B", "objects": [
+        {"template": "Prefabs/Arm", "name": "Left", "position": [-1, 0, 0],
+         "overrides": [{"object": "Hand", "component": "BoxCollider", "field": "size", "value": [3, 3, 3]},
+                       {"component": "TestPointer", "field": "mode", "value": "Fast"}]},
+        {"template": "Prefabs/Arm", "name": "Right"}]})");
+    rv::Scene& scene = world.addScene("B", "Scenes/B", 0);
+    const auto problems = buildScene("Scenes/B", scene);
+    ASSERT_TRUE(problems.empty()) << problems.front().text();
+    auto roots = world.roots(scene);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->name(), "Left");
+    EXPECT_EQ(roots[0]->transform().position(), rv::Vec3(-1, 0, 0));
+    Pointer* left = roots[0]->getComponent<Pointer>();
+    Pointer* right = roots[1]->getComponent<Pointer>();
+    EXPECT_EQ(left->mode, Mode::Fast);
+    EXPECT_EQ(right->mode, Mode::Slow);
+    EXPECT_EQ(left->target.get(), &roots[0]->transform().child(0)->object());  // its own hand
+    EXPECT_EQ(right->target.get(), &roots[1]->transform().child(0)->object());
+    EXPECT_EQ(roots[0]->transform().child(0)->object().getComponent<rv::BoxCollider>()->size,
+              rv::Vec3(3, 3, 3));
+    EXPECT_EQ(right->created, 1);
+
+    // At run time, by path.
+    auto tmpl = rv::Assets::of(world).loadTemplate("Prefabs/Arm");
+    ASSERT_NE(tmpl, nullptr);
+    rv::SceneObject* made = rv::Assets::of(world).instantiate(
+        *tmpl, {0, 5, 0}, rv::Quat(1, 0, 0, 0), &roots[1]->transform());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform().parent(), &roots[1]->transform());
+    EXPECT_EQ(made->transform().position(), rv::Vec3(0, 5, 0));
+    EXPECT_EQ(made->getComponent<Pointer>()->created, 1);
+}
+
+TEST_F(AssetsTest, ProblemsNameFileObjectComponentAndField) {
+    write("Prefabs/Loop.json", R"({"template": "Prefabs/Loop", "name": "Loop"})");
+    write("Scenes/C.json", R"({"name": "C", "objects": [
+        {"name": "Root", "children": [
+            {"name": "P", "components": [{"type": "TestPointer", "target": "Root/Nobody", "settings": "Settings/None",
+                                          "mode": "Sideways", "box": "Root"}]},
+            {"name": "Q", "components": [{"type": "Nope"}], "colour": 1},
+            {"template": "Prefabs/Loop", "name": "L"}]}]})");
+    rv::Scene& scene = world.addScene("C", "Scenes/C", 0);
+    const auto problems = buildScene("Scenes/C", scene);
+    std::vector<std::string> texts;
+    for (const auto& p : problems)
+        texts.push_back(p.text());
+    auto has = [&](const std::string& needle) {
+        for (const auto& t : texts)
+            if (t.find(needle) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(
+        R"(Scenes/C.json: object "Root/P", component "TestPointer", field "target": no object at the path "Root/Nobody")"));
+    EXPECT_TRUE(has(
+        R"(object "Root/P", component "TestPointer", field "box": "Root": the object it names has no component)"));
+    EXPECT_TRUE(has(R"(field "settings": the asset "Settings/None" cannot be used)"));
+    EXPECT_TRUE(has(R"(field "mode": unknown value "Sideways" (one of: Fast, Slow))"));
+    EXPECT_TRUE(has(R"(object "Root/Q", component "Nope": unknown component type "Nope")"));
+    EXPECT_TRUE(has(R"(object "Root/Q", field "colour": unknown object key "colour")"));
+    EXPECT_TRUE(has("templates nest too deeply"));
+    // Whatever could be built is there; nothing crashed.
+    EXPECT_NE(world.find("P"), nullptr);
+}
+
+TEST_F(AssetsTest, PathsThatLeaveTheAssetFolderAreRefused) {
+    fs::create_directories(root.parent_path() / "outside-assets");
+    std::ofstream(root.parent_path() / "outside-assets" / "secret.json") << "{}";
+    fs::create_symlink(root.parent_path() / "outside-assets", root / "link");
+    rv::Assets& assets = rv::Assets::of(world);
+    const std::pair<const char*, const char*> cases[] = {
+        {"../outside-assets/secret", "leaves the asset folder"},
+        {"Scenes/../../x", "leaves the asset folder"},
+        {"/etc/passwd", "refused"},
+        {"C:\\\\x", "refused"},
+        {"link/secret", "leaves the asset folder"},
+        {"", "empty"},
+    };
+    for (const auto& [path, why] : cases) {
+        std::string problem;
+        EXPECT_FALSE(assets.resolve(path, problem)) << path;
+        EXPECT_NE(problem.find(why), std::string::npos) << path << ": " << problem;
+    }
+    fs::remove_all(root.parent_path() / "outside-assets");
+}
+
+TEST_F(AssetsTest, BrokenJsonAndMissingFilesAreProblemsNotCrashes) {
+    write("build.json", R"({"scenes": ["Scenes/Gone", 7]})");
+    std::vector<rv::ContentProblem> problems;
+    rv::BuildListSource list(world, problems);
+    EXPECT_EQ(list.count(), 1);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text(),
+              R"(build.json: field "scenes": every entry must be a scene path)");
+    write("Scenes/Half.json", R"({"name": "Half", "objects": [ )");
+    rv::Scene& scene = world.addScene("Half", "Scenes/Half", 0);
+    const auto more = buildScene("Scenes/Half", scene);
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_NE(more[0].text().find("Scenes/Half.json: not valid JSON"), std::string::npos);
+}
+
+}  // namespace
