@@ -23,7 +23,11 @@ namespace {
 using Values = std::map<std::string, int, std::less<>>;
 
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + temporary.
+    std::string s = "\"";
+    s += path.string();
+    s += '"';
+    return s;
 }
 
 // A short rendering of a bad value for the warning; a whole nested object would drown the line.
