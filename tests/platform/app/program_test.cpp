@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -33,6 +32,18 @@ ProgramRun run(const std::string& args) {
     return r;
 }
 
+// FRAME<TAB>LEVEL<TAB>TEXT, FRAME a whole number, LEVEL info or warning, TEXT not empty.
+bool isLogLine(const std::string& line) {
+    const size_t tab1 = line.find('\t');
+    if (tab1 == 0 || tab1 == std::string::npos) return false;
+    for (size_t i = 0; i < tab1; ++i)
+        if (line[i] < '0' || line[i] > '9') return false;
+    const size_t tab2 = line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos || tab2 + 1 >= line.size()) return false;
+    const std::string level = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    return level == "info" || level == "warning";
+}
+
 fs::path scratch(const std::string& name) {
     fs::path p = fs::temp_directory_path() / ("rivulet-program-" + name);
     fs::remove_all(p);
@@ -47,9 +58,8 @@ TEST(ProgramTest, HeadlessRunPrintsFrameLevelTextLines) {
     std::istringstream lines(r.output);
     std::string line;
     int count = 0;
-    const std::regex format(R"(^\d+\t(info|warning)\t.+$)");
     while (std::getline(lines, line)) {
-        EXPECT_TRUE(std::regex_match(line, format)) << "not FRAME<TAB>LEVEL<TAB>TEXT: " << line;
+        EXPECT_TRUE(isLogLine(line)) << "not FRAME<TAB>LEVEL<TAB>TEXT: " << line;
         ++count;
     }
     EXPECT_GE(count, 2);
