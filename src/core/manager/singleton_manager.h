@@ -24,12 +24,16 @@ class SingletonManager : public rv::Component {
             world().destroy(object());
             return;
         }
-        ManagersController* controller = nullptr;
-        for (ManagersController* c : world().findAll<ManagersController>(false))
-            if (c->isActiveAndEnabled()) {
-                controller = c;
-                break;
-            }
+        // The kept controller first: a stray one in a scene being loaded may not have removed
+        // itself yet, and a manager parented under it would go down with it.
+        ManagersController* controller = ManagersController::Current();
+        if (controller && !controller->isActiveAndEnabled()) controller = nullptr;
+        if (!controller)
+            for (ManagersController* c : world().findAll<ManagersController>(false))
+                if (c->isActiveAndEnabled() && !c->object().destroyPending()) {
+                    controller = c;
+                    break;
+                }
         if (!controller) {
             rv::SceneObject& o = world().createObject("ManagersController");
             controller = &o.addComponent<ManagersController>();

@@ -80,6 +80,8 @@ class ComponentPool : public std::enable_shared_from_this<ComponentPool<T>> {
     void SetPosition(rv::Vec3 position) {
         rv::RoutineOptions options;
         options.segment = rv::Segment::Frame;
+        // Made during a frame, the pool still stands where it was made when that frame ends.
+        options.laterFrameOnly = true;
         _pool->world().scheduler().start(MoveLater(_pool, position), std::move(options));
     }
 
@@ -118,6 +120,10 @@ class ComponentPool : public std::enable_shared_from_this<ComponentPool<T>> {
     void ReturnToPoolable(PoolableComponent& copy) {
         // A copy on its way out of the world never comes back into the list.
         if (copy.object().destroyPending() || !_pool) return;
+        // Returned by a deactivated parent (or a disabled component), the copy is still active
+        // itself and would come alive again under the pool: switch it off so that it waits, and
+        // is handed out, like any other.
+        if (copy.object().activeSelf()) copy.object().setActive(false);
         copy.transform().setParent(&_pool->transform(), true);
         // A copy activated by hand and deactivated again is listed once, not twice.
         for (const auto& r : _availableObjectsPool)

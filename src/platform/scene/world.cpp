@@ -193,11 +193,19 @@ void World::setLive(Component& c, bool live) {
 }
 
 void World::refreshLive(SceneObject& root) {
+    // Collect the subtree first: a moment may move children elsewhere while we go.
+    std::vector<Ref<SceneObject>> subtree;
     root.visit(true, [&](SceneObject& o) {
-        const bool active = o.activeInHierarchy() && !o.destroyPending_;
+        subtree.emplace_back(&o);
+        return true;
+    });
+    for (const Ref<SceneObject>& ref : subtree) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        const bool active = o->activeInHierarchy() && !o->destroyPending_;
         // Index loop: a moment may add components to the object.
-        for (size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
             if (c.destroyed_) continue;
             if (active && !c.created_) {
                 if (batchDepth_ == 0) createComponent(c);
@@ -207,8 +215,7 @@ void World::refreshLive(SceneObject& root) {
             const bool shouldLive = active && c.enabled_;
             if (shouldLive != c.live_) setLive(c, shouldLive);
         }
-        return true;
-    });
+    }
 }
 
 void World::beginBatch() {

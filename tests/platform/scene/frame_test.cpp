@@ -86,6 +86,30 @@ TEST_F(FrameTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
     EXPECT_EQ(world.find("P"), nullptr);
 }
 
+TEST_F(FrameTest, DeactivationReachesEveryChildEvenWhenAMomentMovesOneAway) {
+    // A child that leaves its parent from inside its onDisable must not make its siblings miss
+    // theirs (pools take copies back this way).
+    struct Leaver : rv::Component {
+        rv::Transform* newParent = nullptr;
+        void onDisable() override { transform().setParent(newParent, true); }
+    };
+    rv::SceneObject& tray = world.createObject("Tray");
+    rv::SceneObject& elsewhere = world.createObject("Elsewhere");
+    elsewhere.setActive(false);
+    rv::SceneObject& first = world.createObject("First");
+    rv::SceneObject& second = world.createObject("Second");
+    rv::SceneObject& third = world.createObject("Third");
+    for (rv::SceneObject* o : {&first, &second, &third})
+        o->transform().setParent(&tray.transform());
+    first.addComponent<Leaver>().newParent = &elsewhere.transform();
+    recorder(second, "second");
+    recorder(third, "third");
+    journal.clear();
+    tray.setActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"second:disable", "third:disable"}));
+    EXPECT_EQ(first.transform().parent(), &elsewhere.transform());
+}
+
 TEST_F(FrameTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
     int steps = 0;
     struct Counter : rv::Component {
