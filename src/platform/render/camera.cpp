@@ -1,0 +1,78 @@
+#include "platform/render/camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace rv {
+
+bool rayPlane(const Ray& ray, Vec3 normal, float distance, float& t) {
+    const float denom = glm::dot(normal, ray.direction);
+    if (std::fabs(denom) < 1e-9f) return false;
+    t = (distance - glm::dot(normal, ray.origin)) / denom;
+    return t >= 0;
+}
+
+Camera* Camera::main(World& world) {
+    Camera* first = nullptr;
+    for (Camera* c : world.findAll<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->object().compareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const Vec3 p = t.position();
+    const Vec3 r = t.right(), u = t.up(), f = t.forward();
+    // Rows: camera right, camera up, camera backward (view space looks down -z).
+    Mat4 v(1.0f);
+    v[0][0] = r.x;
+    v[1][0] = r.y;
+    v[2][0] = r.z;
+    v[0][1] = u.x;
+    v[1][1] = u.y;
+    v[2][1] = u.z;
+    v[0][2] = -f.x;
+    v[1][2] = -f.y;
+    v[2][2] = -f.z;
+    v[3][0] = -glm::dot(r, p);
+    v[3][1] = -glm::dot(u, p);
+    v[3][2] = glm::dot(f, p);
+    return v;
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspective(fieldOfView * kDegToRad, aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+}
+
+Ray Camera::screenPointToRay(Vec2 screen, Vec2 screenSize) const {
+    const Transform& t = transform();
+    const float w = screenSize.x > 0 ? screenSize.x : 1.0f;
+    const float h = screenSize.y > 0 ? screenSize.y : 1.0f;
+    const float ndcX = 2.0f * screen.x / w - 1.0f;
+    const float ndcY = 2.0f * screen.y / h - 1.0f;
+    const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
+    const Vec3 f = t.forward();
+    const Vec3 dir =
+        glm::normalize(f + t.right() * (ndcX * tanHalf * (w / h)) + t.up() * (ndcY * tanHalf));
+    Ray ray;
+    ray.direction = dir;
+    ray.origin = t.position() + dir * (nearClip / glm::dot(dir, f));
+    return ray;
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screenSize) const {
+    const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+    const Vec4 clip = projectionMatrix(aspect) * viewMatrix() * Vec4(world, 1.0f);
+    const float depth = glm::dot(world - transform().position(), transform().forward());
+    if (std::fabs(clip.w) < 1e-12f) return {0, 0, depth};
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return {(ndc.x + 1.0f) * 0.5f * screenSize.x, (ndc.y + 1.0f) * 0.5f * screenSize.y, depth};
+}
+
+}  // namespace rv

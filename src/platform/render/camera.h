@@ -1,0 +1,49 @@
+#pragma once
+// Cameras: a perspective view of the scene, and rays through screen points (taps and drags).
+//
+// A camera looks along its object's forward (+z) axis with its up (+y) axis up, and the world's
+// +x shows to the right: a level seen from the side has its camera at negative z looking toward
+// +z, so the ground's x grows to the right of the screen.
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+
+namespace rv {
+
+class World;
+
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+    Vec3 at(float t) const { return origin + direction * t; }
+};
+
+/// Where a ray meets the plane {p : dot(normal, p) = distance}; false when it runs parallel to
+/// the plane or meets it behind its origin.
+bool rayPlane(const Ray& ray, Vec3 normal, float distance, float& t);
+
+class Camera : public Component {
+  public:
+    /// Vertical field of view in degrees. Usually 40 to 70.
+    float fieldOfView = 60.0f;
+    /// Near and far clip distances in world units.
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    /// Colour the view is cleared to.
+    Color background{0.53f, 0.78f, 0.95f, 1.0f};
+
+    /// The main camera: the first active camera on an object tagged "MainCamera", else the
+    /// first active camera; nullptr when there is none.
+    static Camera* main(World& world);
+
+    /// World to view space (view space looks down -z, as the renderer expects).
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    /// The ray from the camera through a screen point (pixels from the bottom-left corner of a
+    /// view of `screenSize`), starting on the near plane.
+    Ray screenPointToRay(Vec2 screen, Vec2 screenSize) const;
+    /// A world point to screen pixels (x, y from the bottom left) and its distance in front of
+    /// the camera (z; negative behind it).
+    Vec3 worldToScreenPoint(Vec3 world, Vec2 screenSize) const;
+};
+
+}  // namespace rv
