@@ -2,20 +2,25 @@
 
 #include "core/manager/managers_controller.h"
 #include "core/setting/tavo_core_setting.h"
+#include "ground/ground_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline_types.h"
+#include "platform/tween/tween_types.h"
 
 namespace Game {
 
 void RegisterTypes(rv::TypeRegistry& registry) {
     rv::registerPhysicsTypes(registry);
     rv::registerSplineTypes(registry);
+    rv::registerTweenTypes(registry);
 
     using namespace Tavo::Core;
     registry.component<Manager::ManagersController>("ManagersController");
     registry.asset<Setting::TavoCoreAudioSetting>("TavoCoreAudioSetting");
     registry.asset<Setting::TavoCoreDevSetting>("TavoCoreDevSetting");
+
+    Ground::RegisterGroundTypes(registry);
 }
 
 }  // namespace Game

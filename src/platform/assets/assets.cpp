@@ -154,6 +154,14 @@ std::shared_ptr<TemplateAsset> Assets::loadTemplate(std::string_view path, std::
     return t;
 }
 
+std::shared_ptr<TemplateAsset> Assets::addTemplate(std::string path, Json spec) {
+    auto t = std::make_shared<TemplateAsset>();
+    t->setAssetPath(path);
+    t->spec = std::move(spec);
+    assets_[std::move(path)] = t;
+    return t;
+}
+
 SceneObject* Assets::instantiate(const TemplateAsset& tmpl, Transform* parent) {
     std::vector<ContentProblem> problems;
     world_.beginBatch();

@@ -73,6 +73,9 @@ class Assets : public Service {
     /// Builds a copy of the template as a child of `parent`, keeping the template's local pose.
     SceneObject* instantiate(const TemplateAsset& tmpl, Transform* parent);
 
+    /// A template made in code, known by `path` from now on as if it were a file.
+    std::shared_ptr<TemplateAsset> addTemplate(std::string path, Json spec);
+
     /// Forgets cached files (tests that rewrite them).
     void clearCache();
 

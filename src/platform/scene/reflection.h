@@ -377,6 +377,12 @@ class TypeRegistry {
         enums_[std::type_index(typeid(E))] = std::move(names);
     }
 
+    /// The same from a prepared table of names and values.
+    template <class E>
+    void enumerationNames(std::map<std::string, int> names) {
+        enums_[std::type_index(typeid(E))] = std::move(names);
+    }
+
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     const std::map<std::string, int>* enumNames(std::type_index type) const;

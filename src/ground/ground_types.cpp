@@ -1,0 +1,56 @@
+#include "ground/ground_types.h"
+
+#include "ground/settings_so.h"
+#include "ground/spline_icons.h"
+#include "ground/touch_control.h"
+#include "platform/scene/reflection.h"
+
+namespace Ground {
+
+void RegisterGroundTypes(rv::TypeRegistry& r) {
+    r.asset<SettingsSO>("SettingsSO")
+        .field("mobileBuild", &SettingsSO::mobileBuild)
+        .field("pointExtensionMax", &SettingsSO::pointExtensionMax)
+        .field("xMovementLimit_Neigbors", &SettingsSO::xMovementLimit_Neigbors)
+        .field("showGroundPoints", &SettingsSO::showGroundPoints)
+        .field("showGroundLines", &SettingsSO::showGroundLines)
+        .field("yPositionOffset", &SettingsSO::yPositionOffset)
+        .field("zPosition", &SettingsSO::zPosition)
+        .field("initialMeterPositionX", &SettingsSO::initialMeterPositionX)
+        .field("initialMeterMoveDuration", &SettingsSO::initialMeterMoveDuration)
+        .field("arrowMoveDuration", &SettingsSO::arrowMoveDuration)
+        .field("arrowMoveDelay", &SettingsSO::arrowMoveDelay)
+        .field("confettiDelay", &SettingsSO::confettiDelay)
+        .field("UIDelay", &SettingsSO::UIDelay)
+        .field("ease", &SettingsSO::ease);
+
+    r.enumeration<TouchControl::PointSelection>(
+        {{"splineIcon", TouchControl::PointSelection::splineIcon},
+         {"nearestPoint", TouchControl::PointSelection::nearestPoint}});
+    r.enumeration<TouchControl::BasePoint>(
+        {{"originalPoint", TouchControl::BasePoint::originalPoint},
+         {"adjacentPoint", TouchControl::BasePoint::adjacentPoint}});
+    r.component<TouchControl>("TouchControl")
+        .field("settings", &TouchControl::settings)
+        .field("pointSelection", &TouchControl::pointSelection)
+        .field("basePoint", &TouchControl::basePoint)
+        .field("pointLayer", &TouchControl::pointLayer)
+        .field("raycastRange", &TouchControl::raycastRange)
+        .field("distanceBeforeControl", &TouchControl::distanceBeforeControl)
+        .field("ground", &TouchControl::ground)
+        .field("goal", &TouchControl::goal)
+        .field("goalOffset", &TouchControl::goalOffset)
+        .field("immovablePointsIndexes", &TouchControl::immovablePointsIndexes)
+        .field("_splineIcons", &TouchControl::_splineIcons);
+
+    r.component<SplineIcons>("SplineIcons")
+        .field("settings", &SplineIcons::settings)
+        .field("splineIcon", &SplineIcons::splineIcon)
+        .field("lastPointXOffset", &SplineIcons::lastPointXOffset)
+        .field("upscale", &SplineIcons::upscale)
+        .field("duration", &SplineIcons::duration)
+        .field("color", &SplineIcons::color)
+        .field("ease", &SplineIcons::ease);
+}
+
+}  // namespace Ground

@@ -1,0 +1,206 @@
+#include "ground/touch_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ground/spline_icons.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace {
+// Where a point is pulled toward a target but kept within `radius` of `base` (in x and y).
+rv::Vec3 withinReach(rv::Vec3 base, rv::Vec2 target, float radius) {
+    const rv::Vec3 flatTarget(target.x, target.y, 0.0f);
+    if (glm::distance(base, flatTarget) < radius) return flatTarget;
+    const rv::Vec2 toward = target - rv::Vec2(base.x, base.y);
+    const float len = glm::length(toward);
+    const rv::Vec2 unit = len > 0 ? toward / len : rv::Vec2(0, 0);
+    const rv::Vec2 p = rv::Vec2(base.x, base.y) + unit * radius;
+    return {p.x, p.y, 0.0f};
+}
+}  // namespace
+
+TouchControl::TouchControl() {}
+
+void TouchControl::onFirstFrame() {
+    _camera.reset(rv::Camera::main(world()));
+    GetSplinePosition();
+    InitializeSplinePoints();
+}
+
+void TouchControl::GetSplinePosition() {
+    allSplines.clear();
+    allSplinePoints->clear();
+    if (rv::Transform* g = ground.get()) {
+        for (rv::Transform* child : g->children()) {
+            rv::Spline* spline = child->object().getComponent<rv::Spline>();
+            if (!spline) continue;
+            allSplines.push_back(spline);
+            for (const rv::SplineControlPoint& p : spline->getPoints())
+                allSplinePoints->push_back(p);
+        }
+    }
+    if (SplineIcons* icons = _splineIcons.get()) {
+        icons->splinePoints = allSplinePoints;
+        icons->SetIconPosition();
+    }
+}
+
+void TouchControl::InitializeSplinePoints() {
+    if (rv::Transform* g = ground.get()) {
+        const int n = std::min(g->childCount(), kMaxSplines);
+        for (int k = 0; k < n; ++k)
+            if (rv::Spline* spline = g->child(k)->object().getComponent<rv::Spline>())
+                _splinePointsOrig[static_cast<size_t>(k)] = spline->getPoints();
+    }
+    if (SplineIcons* icons = _splineIcons.get()) {
+        icons->immovablePoints = immovablePointsIndexes;
+        if (!allSplinePoints->empty()) icons->InitializeIcons();
+        icons->splinePoints = allSplinePoints;
+        icons->SetIconPosition();
+    }
+}
+
+rv::Vec3 TouchControl::GetMousePosInWorld() {
+    rv::Camera* cam = _camera.get();
+    if (!cam) return _worldPos;
+    const rv::Input& input = world().input();
+    const rv::Ray ray = cam->screenPointToRay(input.pointerPosition(), input.screenSize());
+    float t = 0;
+    // The pointer plane z = -1, one unit in front of the ground.
+    if (rv::rayPlane(ray, rv::Vec3(0, 0, 1), -1.0f, t)) _worldPos = ray.at(t);
+    return _worldPos;
+}
+
+int TouchControl::SelectGlobal(int globalIndex) {
+    _activePointIndex = globalIndex;
+    int result = globalIndex;
+    int start = 0;
+    for (size_t j = 0; j < allSplines.size(); ++j) {
+        const int count = allSplines[j]->pointCount();
+        if (result < start + count) {
+            activeSplineIndex = static_cast<int>(j);
+            result -= start;
+            break;
+        }
+        start += count;
+    }
+    CollectActiveSplinePoints();
+    return result;
+}
+
+int TouchControl::GetNearestPoint(rv::Vec3 worldPos) {
+    float best = std::numeric_limits<float>::infinity();
+    int result = -1;
+    const rv::Vec2 at(worldPos.x, worldPos.y);
+    for (size_t i = 0; i < allSplinePoints->size(); ++i) {
+        const rv::Vec3 p = (*allSplinePoints)[i].position;
+        const float d = glm::distance(at, rv::Vec2(p.x, p.y));
+        const bool immovable =
+            std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(),
+                      static_cast<int>(i)) != immovablePointsIndexes.end();
+        if (d < best && d < distanceBeforeControl && !immovable) {
+            best = d;
+            result = static_cast<int>(i);
+        }
+    }
+    return SelectGlobal(result);
+}
+
+int TouchControl::PickHandle() {
+    // Picking handles by ray needs the physics raycast; until a level asks for it, a press in
+    // this mode selects nothing.
+    return -1;
+}
+
+void TouchControl::CollectActiveSplinePoints() {
+    if (activeSplineIndex < 0 || activeSplineIndex >= static_cast<int>(allSplines.size())) {
+        activeSplinePoints.clear();
+        return;
+    }
+    activeSplinePoints = allSplines[static_cast<size_t>(activeSplineIndex)]->getPoints();
+}
+
+void TouchControl::SetSplinePosition(int index, rv::Vec2 t) {
+    if (index < 0 || index >= static_cast<int>(activeSplinePoints.size()) ||
+        activeSplineIndex < 0 || activeSplineIndex >= static_cast<int>(allSplines.size()))
+        return;
+    std::vector<rv::SplineControlPoint>& P = activeSplinePoints;
+    const size_t i = static_cast<size_t>(index);
+    rv::Vec3 next;
+    if (basePoint == BasePoint::originalPoint) {
+        if (rv::Transform* g = goal.get()) {
+            const float limit = g->position().x + goalOffset;
+            if (t.x > limit) t.x = limit;
+        }
+        if (index >= 1 && t.x > P[i - 1].position.x) {
+            t.x = P[i - 1].position.x - _xAdjacentLimit;
+        } else if (index < static_cast<int>(P.size()) - 1 && t.x < P[i + 1].position.x) {
+            t.x = P[i + 1].position.x + _xAdjacentLimit;
+        }
+        const auto& originals =
+            _splinePointsOrig[static_cast<size_t>(std::min(activeSplineIndex, kMaxSplines - 1))];
+        const rv::Vec3 origin = i < originals.size() ? originals[i].position : P[i].position;
+        const rv::Vec3 goalPos = withinReach(origin, t, _maxSplineExtend);
+        const rv::Vec3 current = P[i].position;
+        const float follow = std::min(1.0f, 5.0f * world().time().deltaTime);
+        next = current + (goalPos - current) * follow;
+    } else {
+        static constexpr int kPartner[4] = {1, -1, 1, -1};
+        const int b = index < 4 ? index + kPartner[index] : index;
+        const size_t bi = static_cast<size_t>(std::clamp(b, 0, static_cast<int>(P.size()) - 1));
+        next = withinReach(P[bi].position, t, _maxSplineExtend);
+    }
+    P[i].setPosition(next);
+    allSplines[static_cast<size_t>(activeSplineIndex)]->setPoints(P);
+    UpdateSplinePosition();
+}
+
+void TouchControl::UpdateSplinePosition() {
+    allSplinePoints->clear();
+    for (rv::Spline* spline : allSplines)
+        for (const rv::SplineControlPoint& p : spline->getPoints())
+            allSplinePoints->push_back(p);
+    if (SplineIcons* icons = _splineIcons.get()) {
+        icons->splinePoints = allSplinePoints;
+        icons->SetIconPosition();
+    }
+}
+
+void TouchControl::UpdateSettings() {
+    if (!settings) return;
+    _maxSplineExtend = settings->pointExtensionMax;
+    _xAdjacentLimit = settings->xMovementLimit_Neigbors;
+}
+
+void TouchControl::onFrame() {
+    const rv::Input& input = world().input();
+    if (input.pointerDown()) {
+        if (pointSelection == PointSelection::nearestPoint) {
+            _nearestPointIndex = GetNearestPoint(GetMousePosInWorld());
+        } else {
+            const int handle = PickHandle();
+            if (handle >= 0) _nearestPointIndex = SelectGlobal(handle);
+        }
+        if (_nearestPointIndex >= 0 &&
+            _nearestPointIndex < static_cast<int>(activeSplinePoints.size())) {
+            const rv::Vec3 p = activeSplinePoints[static_cast<size_t>(_nearestPointIndex)].position;
+            const rv::Vec3 m = GetMousePosInWorld();
+            _posOffset = rv::Vec2(p.x - m.x, p.y - m.y);
+            if (SplineIcons* icons = _splineIcons.get()) icons->SizeIncrease(_activePointIndex);
+        }
+    } else if (input.pointerHeld()) {
+        if (_nearestPointIndex >= 0) {
+            const rv::Vec3 m = GetMousePosInWorld();
+            SetSplinePosition(_nearestPointIndex, rv::Vec2(m.x, m.y) + _posOffset);
+        }
+    } else if (input.pointerUp()) {
+        if (_nearestPointIndex >= 0)
+            if (SplineIcons* icons = _splineIcons.get()) icons->SizeDecrease(_activePointIndex);
+        _nearestPointIndex = -1;
+    }
+    UpdateSettings();
+}

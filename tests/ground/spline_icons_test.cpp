@@ -1,0 +1,110 @@
+// The drag handles: placement with the settings' offsets, visibility, and the popup on press.
+#include <gtest/gtest.h>
+
+#include "ground/spline_icons.h"
+#include "ground_fixture.h"
+#include "platform/assets/assets.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/reflection.h"
+
+using groundtest::TouchFixture;
+
+namespace {
+
+struct IconsFixture : TouchFixture {
+    SplineIcons* icons = nullptr;
+    IconsFixture() {
+        rv::TypeRegistry::global()
+            .component<rv::SpriteRenderer>("SpriteRenderer")
+            .field("color", &rv::SpriteRenderer::color);
+        auto handle = rv::Assets::of(world).addTemplate(
+            "Test/Handle", rv::Json::parse(R"({"name": "Handle", "scale": [0.4, 0.4, 0.4],
+                "components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0, 1]}]})"));
+        rv::SceneObject& o = world.createObject("SplineIcons");
+        icons = &o.addComponent<SplineIcons>();
+        icons->settings = settings;
+        icons->splineIcon = handle;
+    }
+    TouchControl& startWithIcons() {
+        rv::SceneObject& o = world.createObject("TouchControl");
+        touch = &o.addComponent<TouchControl>();
+        touch->settings = settings;
+        touch->pointSelection = TouchControl::PointSelection::nearestPoint;
+        touch->ground.reset(&groundObject->transform());
+        touch->goal.reset(&goalObject->transform());
+        touch->_splineIcons.reset(icons);
+        frame();
+        return *touch;
+    }
+    rv::Transform& handle(int k) { return *icons->transform().child(k); }
+    rv::SpriteRenderer& sprite(int k) {
+        return *handle(k).object().getComponent<rv::SpriteRenderer>();
+    }
+};
+
+void expectNear(rv::Vec3 a, rv::Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(SplineIconsTest, OneHandlePerPointPlacedWithTheOffsets) {
+    IconsFixture f;
+    f.addSplineAt({4, 2}, 2.0f);
+    f.splines[0]->setPoint(1, [&] {
+        auto p = f.splines[0]->getPoint(1);
+        p.setPosition({2, 1, 0});
+        return p;
+    }());
+    f.startWithIcons();
+    ASSERT_EQ(f.icons->transform().childCount(), 2);
+    expectNear(f.handle(0).position(), {3, 1.5f, -1.25f});
+    expectNear(f.handle(1).position(), {2, 0.5f, -1.25f});
+    EXPECT_EQ(f.icons->OrigSize(), rv::Vec3(0.4f));
+    EXPECT_EQ(f.icons->OrigColor(), rv::Color(1, 0.5f, 0, 1));
+}
+
+TEST(SplineIconsTest, VisibilityFollowsTheSettingAndImmovablePointsStayHidden) {
+    IconsFixture f;
+    f.addSplineAt({4, 2, 0});
+    TouchControl& t = f.startWithIcons();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(f.sprite(k).enabled());
+    // Hidden handles do not stop a drag by nearest point.
+    f.press({2, 0});
+    f.frame();
+    EXPECT_EQ(t.NearestPointIndex(), 1);
+    f.release({2, 0});
+    f.frame();
+
+    f.settings->showGroundPoints = true;
+    t.immovablePointsIndexes = {1};
+    f.icons->immovablePoints = {1};
+    f.icons->SetIconPosition();
+    EXPECT_TRUE(f.sprite(0).enabled());
+    EXPECT_FALSE(f.sprite(1).enabled());
+    EXPECT_TRUE(f.sprite(2).enabled());
+}
+
+TEST(SplineIconsTest, PressPopsTheHandleWithOvershootAndReleaseBringsItBack) {
+    IconsFixture f;
+    f.addSplineAt({4, 2, 0});
+    f.startWithIcons();
+    f.press({2, 0});
+    float largest = 0;
+    for (int i = 0; i < 15; ++i) {  // 0.25 s
+        f.frame();
+        largest = std::max(largest, f.handle(1).localScale().x);
+    }
+    EXPECT_GT(largest, 0.4f * 1.5f + 0.01f);  // OutBack overshoots
+    EXPECT_NEAR(f.handle(1).localScale().x, 0.6f, 1e-4f);
+    EXPECT_EQ(f.sprite(1).color, rv::Color::white());
+    EXPECT_EQ(f.handle(0).localScale(), rv::Vec3(0.4f));  // only the held one
+    f.release({2, 0});
+    for (int i = 0; i < 15; ++i)
+        f.frame();
+    EXPECT_NEAR(f.handle(1).localScale().x, 0.4f, 1e-4f);
+    EXPECT_EQ(f.sprite(1).color, rv::Color(1, 0.5f, 0, 1));
+}
+
+}  // namespace
