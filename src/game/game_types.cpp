@@ -4,6 +4,7 @@
 #include "core/setting/tavo_core_setting.h"
 #include "ground/ground_types.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/render_types.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline_types.h"
 #include "platform/tween/tween_types.h"
@@ -12,6 +13,7 @@ namespace Game {
 
 void RegisterTypes(rv::TypeRegistry& registry) {
     rv::registerPhysicsTypes(registry);
+    rv::registerRenderTypes(registry);
     rv::registerSplineTypes(registry);
     rv::registerTweenTypes(registry);
 

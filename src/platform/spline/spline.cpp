@@ -104,3 +104,21 @@ const SplineCurve& Spline::worldCurve() const {
 }
 
 }  // namespace rv
+
+namespace rv {
+
+void Spline::layOutSmoothTangents() {
+    const size_t n = localPoints.size();
+    for (size_t i = 0; i < n; ++i) {
+        SplineControlPoint& p = localPoints[i];
+        const Vec3 prev = i > 0 ? localPoints[i - 1].position : p.position;
+        const Vec3 next = i + 1 < n ? localPoints[i + 1].position : p.position;
+        Vec3 dir = next - prev;
+        const float len = glm::length(dir);
+        dir = len > 0 ? dir / len : Vec3(0, 0, 0);
+        p.tangent = p.position - dir * (glm::distance(p.position, prev) / 3.0f);
+        p.tangent2 = p.position + dir * (glm::distance(next, p.position) / 3.0f);
+    }
+}
+
+}  // namespace rv

@@ -17,6 +17,12 @@ class Spline : public Component {
     /// The control points in this object's local space, in curve order. Authored in scene files;
     /// at run time prefer the world-space calls (direct edits are picked up all the same).
     std::vector<SplineControlPoint> localPoints;
+    /// When set, the handles of every point are laid out on creation for a smooth curve through
+    /// the points (a third of the way to each neighbour), so content need not author them.
+    bool smoothTangents = false;
+
+    /// Lays out every point's handles for a smooth curve through the points.
+    void layOutSmoothTangents();
 
     int pointCount() const { return static_cast<int>(localPoints.size()); }
 
@@ -46,6 +52,11 @@ class Spline : public Component {
     /// The curve in world space, re-measured first if the points or the object's world pose
     /// changed since it was last measured.
     const SplineCurve& worldCurve() const;
+
+  protected:
+    void onCreate() override {
+        if (smoothTangents) layOutSmoothTangents();
+    }
 
   private:
     bool checkIndex(int i, const char* action) const;

@@ -15,7 +15,9 @@ void registerSplineTypes(TypeRegistry& registry) {
         .field("color", &SplineControlPoint::color)
         .field("tangent", &SplineControlPoint::tangent)
         .field("tangent2", &SplineControlPoint::tangent2);
-    registry.component<Spline>("Spline").field("localPoints", &Spline::localPoints);
+    registry.component<Spline>("Spline")
+        .field("localPoints", &Spline::localPoints)
+        .field("smoothTangents", &Spline::smoothTangents);
     registry.component<SplinePositioner>("SplinePositioner")
         .field("spline", &SplinePositioner::spline)
         .field("distance", &SplinePositioner::distance)

@@ -218,3 +218,21 @@ TEST_F(SplineOnObject, EvaluatesDirectionAndNormalInWorldSpace) {
 
 }  // namespace
 }  // namespace rv
+
+TEST(SplineSmoothTangents, HandlesLieOnTheLineThroughTheNeighbours) {
+    rv::World world;
+    rv::Spline& s = world.createObject("S").addComponent<rv::Spline>();
+    s.localPoints.resize(3);
+    s.localPoints[0].position = {3, 0, 0};
+    s.localPoints[1].position = {0, 0, 0};
+    s.localPoints[2].position = {0, -6, 0};
+    s.layOutSmoothTangents();
+    const rv::SplineControlPoint& mid = s.localPoints[1];
+    // Direction from the previous to the next point is (-3, -6) normalised.
+    const rv::Vec3 dir = glm::normalize(rv::Vec3(-3, -6, 0));
+    EXPECT_NEAR(glm::distance(mid.tangent, -dir * 1.0f), 0.0f, 1e-5f);   // a third of 3
+    EXPECT_NEAR(glm::distance(mid.tangent2, dir * 2.0f), 0.0f, 1e-5f);   // a third of 6
+    // The ends point along their only neighbour, and the curve runs through every point.
+    EXPECT_NEAR(glm::distance(s.localPoints[0].tangent2, rv::Vec3(2, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(s.positionAtPercent(1.0f), rv::Vec3(0, -6, 0)), 0.0f, 1e-4f);
+}
