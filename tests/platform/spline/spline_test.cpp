@@ -230,8 +230,8 @@ TEST(SplineSmoothTangents, HandlesLieOnTheLineThroughTheNeighbours) {
     const rv::SplineControlPoint& mid = s.localPoints[1];
     // Direction from the previous to the next point is (-3, -6) normalised.
     const rv::Vec3 dir = glm::normalize(rv::Vec3(-3, -6, 0));
-    EXPECT_NEAR(glm::distance(mid.tangent, -dir * 1.0f), 0.0f, 1e-5f);   // a third of 3
-    EXPECT_NEAR(glm::distance(mid.tangent2, dir * 2.0f), 0.0f, 1e-5f);   // a third of 6
+    EXPECT_NEAR(glm::distance(mid.tangent, -dir * 1.0f), 0.0f, 1e-5f);  // a third of 3
+    EXPECT_NEAR(glm::distance(mid.tangent2, dir * 2.0f), 0.0f, 1e-5f);  // a third of 6
     // The ends point along their only neighbour, and the curve runs through every point.
     EXPECT_NEAR(glm::distance(s.localPoints[0].tangent2, rv::Vec3(2, 0, 0)), 0.0f, 1e-5f);
     EXPECT_NEAR(glm::distance(s.positionAtPercent(1.0f), rv::Vec3(0, -6, 0)), 0.0f, 1e-4f);
