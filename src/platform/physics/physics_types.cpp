@@ -1,6 +1,7 @@
 #include "platform/physics/physics_types.h"
 
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/reflection.h"
 
 namespace rv {
@@ -20,6 +21,12 @@ void registerPhysicsTypes(TypeRegistry& r) {
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
+    r.component<Rigidbody>("Rigidbody")
+        .field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("isKinematic", &Rigidbody::isKinematic);
 }
 
 }  // namespace rv

@@ -2,6 +2,6 @@
 
 namespace rv {
 class TypeRegistry;
-/// Registers the collider components so scene files can use them.
+/// Registers the collider and rigid body components so scene files can use them.
 void registerPhysicsTypes(TypeRegistry& registry);
 }  // namespace rv

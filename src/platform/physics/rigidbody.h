@@ -1,0 +1,71 @@
+#pragma once
+// Rigid bodies: what makes an object's colliders move under forces, or under the game's hand.
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+
+class btRigidBody;
+
+namespace rv {
+
+/// How addForce reads its vector.
+enum class ForceMode {
+    /// Newtons, spread over the next physics step: the velocity gains force / mass * dt.
+    Force,
+    /// Metres per second squared over the next step, whatever the mass.
+    Acceleration,
+    /// Newton seconds, at once: the velocity gains impulse / mass.
+    Impulse,
+    /// Metres per second, at once, whatever the mass.
+    VelocityChange,
+};
+
+/// A body moved by the rigid world. Its shape is every collider that is not a trigger on its
+/// object or below it (down to another Rigidbody). A dynamic body falls and collides, and its
+/// transform is written back after each physics step. A kinematic one goes only where the game
+/// sends it with movePosition and moveRotation, and pushes dynamic bodies out of its way. Setting
+/// the transform of either kind makes the body jump there, keeping its velocity.
+class Rigidbody : public Component {
+  public:
+    /// Kilograms; a dynamic body needs more than zero (smaller values count as 1e-3 kg).
+    float mass = 1.0f;
+    /// Linear drag per second: each step the velocity is divided by (1 + drag * dt).
+    float drag = 0.0f;
+    /// Angular drag per second, the same way.
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+
+    /// Moves the body to `position` (world) in the next physics step, pushing what is in the way.
+    void movePosition(Vec3 position);
+    /// Turns the body to `rotation` (world) in the next physics step.
+    void moveRotation(Quat rotation);
+    /// Adds a force, acceleration, impulse or velocity change at the centre (dynamic bodies only;
+    /// ignored while the body is not in the physics world).
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    /// Linear velocity, metres per second.
+    Vec3 velocity() const;
+    void setVelocity(Vec3 v);
+    /// Angular velocity, radians per second about each world axis.
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(Vec3 w);
+    /// True while the rigid world has put the body to rest.
+    bool isSleeping() const;
+    void wakeUp();
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class RigidWorld;
+    btRigidBody* body_ = nullptr;  // owned by the physics world while enabled
+    bool hasMovePosition_ = false;
+    bool hasMoveRotation_ = false;
+    Vec3 movePosition_{0, 0, 0};
+    Quat moveRotation_{1, 0, 0, 0};
+    // Kept while the body is out of the physics world, so a velocity set early is not lost.
+    Vec3 velocity_{0, 0, 0};
+    Vec3 angularVelocity_{0, 0, 0};
+};
+
+}  // namespace rv
