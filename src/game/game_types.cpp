@@ -3,6 +3,7 @@
 #include "core/manager/managers_controller.h"
 #include "core/setting/tavo_core_setting.h"
 #include "ground/ground_types.h"
+#include "levelflow/levelflow_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/reflection.h"
@@ -23,6 +24,7 @@ void RegisterTypes(rv::TypeRegistry& registry) {
     registry.asset<Setting::TavoCoreDevSetting>("TavoCoreDevSetting");
 
     Ground::RegisterGroundTypes(registry);
+    RegisterLevelFlowTypes(registry);
 }
 
 }  // namespace Game

@@ -1,0 +1,34 @@
+#pragma once
+// The social-network back end: a report becomes an app event, once the SDK has confirmed its
+// initialisation; reports before that are dropped.
+#include <string>
+
+#include "analytics/analytics_manager.h"
+
+namespace Analytics {
+
+class SocialEventHandler : public Tavo::Core::Analytics::IAnalyticEventHandler<
+                               Tavo::Core::Analytics::AnalyticsManager::LevelData> {
+  public:
+    using LevelData = Tavo::Core::Analytics::AnalyticsManager::LevelData;
+    using LevelProgressionEvent = Tavo::Core::Analytics::LevelProgressionEvent;
+
+    /// Starts the social-network SDK, or activates the app if it is already initialised.
+    SocialEventHandler();
+    void Initialize() override;
+    /// Sends the app event of `event` with value levelData.levelNumber; throws
+    /// std::out_of_range for an event outside LevelProgressionEvent.
+    void LogLevelEvent(LevelProgressionEvent event, LevelData levelData) override;
+
+  private:
+    static void Init();
+    static void InitCallback();
+    static void OnHideGame(bool isGameShown);
+    static std::string GetEventString(LevelProgressionEvent event);
+
+    // Shared by every instance, for the run.
+    static bool _initialized;
+    static const bool _resetOnNewRun;
+};
+
+}  // namespace Analytics

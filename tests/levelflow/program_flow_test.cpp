@@ -1,0 +1,121 @@
+// The level flow as a player meets it: the real program, headless, on the bundled content, with
+// the debug keys pressed from a recorded input file, run twice on one data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun run(const std::string& args) {
+    const std::string command = std::string("'") + RIVULET_BINARY + "' " + args + " 2>&1";
+    ProgramRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        r.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The frame of the first log line whose text is `text` (or begins with it), or -1.
+long frameOf(const std::string& output, const std::string& text, bool prefix = false) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) continue;
+        const std::string said = line.substr(tab2 + 1);
+        if (prefix ? said.rfind(text, 0) == 0 : said == text)
+            return std::stol(line.substr(0, tab1));
+    }
+    return -1;
+}
+
+std::vector<Json> outbox(const fs::path& data) {
+    std::vector<Json> out;
+    std::ifstream in(data / "sdk-outbox.jsonl");
+    for (std::string line; std::getline(in, line);)
+        out.push_back(Json::parse(line));
+    return out;
+}
+
+// "stats STATUS LEVEL" or "social NAME VALUE" for progression and app events, in order.
+std::vector<std::string> reports(const std::vector<Json>& records) {
+    std::vector<std::string> out;
+    for (const Json& r : records) {
+        if (r["kind"] == "progression")
+            out.push_back("stats " + std::to_string(r["status"].get<int>()) + " " +
+                          r["level"].get<std::string>());
+        else if (r["kind"] == "app-event")
+            out.push_back("social " + r["name"].get<std::string>() + " " + r["value"].dump());
+    }
+    return out;
+}
+
+TEST(ProgramFlowTest, LevelsReportAndTheCounterSurvivesARestart) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-levelflow-program";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    // Next from level 1, Retry in level 2, Next again.
+    std::ofstream(data / "keys.txt") << "100 key Right\n200 key R\n300 key Right\n";
+
+    const std::string common = "--headless --data-dir '" + data.string() + "'";
+    const ProgramRun first =
+        run(common + " --frames 400 --input '" + (data / "keys.txt").string() + "'");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+
+    // Launch: the loading scene, then level 1 after its one-second delay.
+    EXPECT_EQ(frameOf(first.output, "Scene \"Loading\" loaded (build index 0)"), 0);
+    const long level1 = frameOf(first.output, "Scene \"Level1\" loaded (build index 1)");
+    EXPECT_GE(level1, 61) << first.output;
+    EXPECT_LE(level1, 70) << first.output;
+    EXPECT_GT(frameOf(first.output, "Scene \"UI\" added beside the active scene", true), level1);
+    const long level2 = frameOf(first.output, "Scene \"Level2\" loaded (build index 2)");
+    EXPECT_GT(level2, 100);
+    EXPECT_LT(level2, 110);
+    EXPECT_GT(frameOf(first.output, "LevelCounter: 1"), 99);
+    EXPECT_GT(frameOf(first.output, "LevelCounter: 2"), 299);
+    EXPECT_EQ(first.output.find("\twarning\t"), std::string::npos) << first.output;
+
+    const std::vector<Json> afterFirst = outbox(data);
+    EXPECT_EQ(
+        reports(afterFirst),
+        (std::vector<std::string>{
+            // The social network is still initialising at level 1's start.
+            "stats 1 Level_0", "stats 2 Level_0", "social completedLevel 0.0", "stats 1 Level_1",
+            "social startedLevel 0.0", "stats 3 Level_1", "social failedLevel 0.0",
+            "stats 1 Level_1", "social startedLevel 0.0", "stats 2 Level_1",
+            "social completedLevel 0.0", "stats 1 Level_2", "social startedLevel 0.0"}));
+    ASSERT_FALSE(afterFirst.empty());
+    EXPECT_EQ(afterFirst[0]["frame"], level1);
+    std::ifstream progress(data / "progress.json");
+    EXPECT_EQ(Json::parse(progress)["LevelCount"], 2);
+
+    // A second launch on the same data folder numbers its first level with the stored counter.
+    const ProgramRun second = run(common + " --frames 100");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const std::vector<Json> afterSecond = outbox(data);
+    ASSERT_GT(afterSecond.size(), afterFirst.size());
+    const std::vector<Json> added(afterSecond.begin() + afterFirst.size(), afterSecond.end());
+    EXPECT_EQ(reports(added), (std::vector<std::string>{"stats 1 Level_2"}));
+    fs::remove_all(data);
+}
+
+}  // namespace
