@@ -16,9 +16,9 @@ CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 CONFIGURE_BENCH = cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_TESTS=OFF \
 	-DRIVULET_BENCH=ON
 
-# What `make play` runs; becomes the window front end once there is one.
-PLAY_COMMAND = ./$(BUILD_DIR)/rivulet --headless --frames 600
-PLAY_NOTE = The window front end is not there yet: running the game headless for 600 frames.
+# What `make play` runs: the game in its window (without a display it says so and exits).
+PLAY_COMMAND = ./$(BUILD_DIR)/rivulet
+PLAY_NOTE = Opening the game's window (F11: full screen; without a display, use --headless).
 
 # Any sanitizer finding, leaks included, stops the test at once and fails it.
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \

@@ -19,6 +19,8 @@ PACKAGES=(
   libbullet-dev
   libgles-dev
   libegl-dev
+  libgles2
+  libegl1
   libegl-mesa0
   libgl1-mesa-dri
   fonts-dejavu-core

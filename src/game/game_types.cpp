@@ -1,20 +1,31 @@
 #include "game/game_types.h"
 
+#include "camera/camera_types.h"
 #include "core/manager/managers_controller.h"
 #include "core/setting/tavo_core_setting.h"
+#include "goal/goal_types.h"
 #include "ground/ground_types.h"
 #include "levelflow/levelflow_types.h"
+#include "platform/director/director_types.h"
+#include "platform/fluid/fluid_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline_types.h"
+#include "platform/text/text_types.h"
 #include "platform/tween/tween_types.h"
+#include "platform/ui/ui_types.h"
+#include "props/props_types.h"
 
 namespace Game {
 
 void RegisterTypes(rv::TypeRegistry& registry) {
     rv::registerPhysicsTypes(registry);
     rv::registerRenderTypes(registry);
+    rv::registerUiTypes(registry);
+    rv::registerTextTypes(registry);
+    rv::registerDirectorTypes(registry);
+    rv::registerFluidTypes(registry);
     rv::registerSplineTypes(registry);
     rv::registerTweenTypes(registry);
 
@@ -24,6 +35,9 @@ void RegisterTypes(rv::TypeRegistry& registry) {
     registry.asset<Setting::TavoCoreDevSetting>("TavoCoreDevSetting");
 
     Ground::RegisterGroundTypes(registry);
+    RegisterPropsTypes(registry);
+    RegisterCameraTypes(registry);
+    RegisterGoalTypes(registry);
     RegisterLevelFlowTypes(registry);
 }
 

@@ -1,8 +1,13 @@
 #include "ground/ground_types.h"
 
+#include "ground/ground_quads.h"
 #include "ground/settings_so.h"
+#include "ground/spline_collider.h"
+#include "ground/spline_ground.h"
 #include "ground/spline_icons.h"
+#include "ground/spline_lines.h"
 #include "ground/touch_control.h"
+#include "platform/physics/layer_mask_field.h"
 #include "platform/scene/reflection.h"
 
 namespace Ground {
@@ -42,6 +47,30 @@ void RegisterGroundTypes(rv::TypeRegistry& r) {
         .field("goalOffset", &TouchControl::goalOffset)
         .field("immovablePointsIndexes", &TouchControl::immovablePointsIndexes)
         .field("_splineIcons", &TouchControl::_splineIcons);
+
+    r.component<SplineCollider>("SplineCollider")
+        .field("offsetY", &SplineCollider::offsetY)
+        .field("thickness", &SplineCollider::thickness)
+        .field("width", &SplineCollider::width)
+        .field("length", &SplineCollider::length);
+
+    r.component<GroundQuads>("GroundQuads")
+        .field("quad", &GroundQuads::quad)
+        .field("quadZero", &GroundQuads::quadZero)
+        .field("quadOne", &GroundQuads::quadOne)
+        .field("quadEnd", &GroundQuads::quadEnd)
+        .field("offsetY", &GroundQuads::offsetY);
+    r.component<SplineGround>("SplineGround")
+        .field("connectedSpline", &SplineGround::connectedSpline)
+        .field("enableFillerLeft", &SplineGround::enableFillerLeft)
+        .field("enableFillerRight", &SplineGround::enableFillerRight);
+    r.component<EndCylinders>("EndCylinders");
+    r.component<GroundMaskMove>("GroundMaskMove")
+        .field("time", &GroundMaskMove::time)
+        .field("xPos", &GroundMaskMove::xPos);
+    r.component<SplineLines>("SplineLines")
+        .field("settings", &SplineLines::settings)
+        .field("line", &SplineLines::line);
 
     r.component<SplineIcons>("SplineIcons")
         .field("settings", &SplineIcons::settings)

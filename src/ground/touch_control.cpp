@@ -6,6 +6,7 @@
 
 #include "ground/spline_icons.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -111,9 +112,25 @@ int TouchControl::GetNearestPoint(rv::Vec3 worldPos) {
 }
 
 int TouchControl::PickHandle() {
-    // Picking handles by ray needs the physics raycast; until a level asks for it, a press in
-    // this mode selects nothing.
-    return -1;
+    rv::Camera* cam = _camera.get();
+    SplineIcons* icons = _splineIcons.get();
+    if (!cam || !icons) return -1;
+    const rv::Input& input = world().input();
+    const rv::Ray ray = cam->screenPointToRay(input.pointerPosition(), input.screenSize());
+    rv::RaycastHit hit;
+    if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
+                                               pointLayer, rv::TriggerHits::Include))
+        return -1;
+    // The handles are made one per point in global order: a handle's place among the drag
+    // handles' children is its point's global index.
+    rv::Transform* handle = hit.transform;
+    while (handle && handle->parent() != &icons->transform())
+        handle = handle->parent();
+    if (!handle) return -1;
+    const int index = handle->siblingIndex();
+    const bool immovable = std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(),
+                                     index) != immovablePointsIndexes.end();
+    return immovable ? -1 : index;
 }
 
 void TouchControl::CollectActiveSplinePoints() {

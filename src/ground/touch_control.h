@@ -8,6 +8,7 @@
 
 #include "ground/settings_so.h"
 #include "platform/base/lifetime.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/scene/component.h"
 #include "platform/spline/spline.h"
 
@@ -30,8 +31,8 @@ class TouchControl : public rv::Component {
     BasePoint basePoint = BasePoint::originalPoint;
 
     // Spline Control
-    /// Layers the handle ray may hit (a bit per layer).
-    uint32_t pointLayer = 0;
+    /// Layers the handle ray may hit.
+    rv::LayerMask pointLayer;
     float raycastRange = 100.0f;
     /// Reach of a press in nearestPoint mode (world units).
     float distanceBeforeControl = 3.0f;

@@ -1,17 +1,50 @@
 #include "levelflow/levelflow_types.h"
 
 #include "analytics/analytics_types.h"
+#include "levelflow/hand_ui.h"
+#include "levelflow/level_complete_ui.h"
 #include "levelflow/level_loader.h"
 #include "levelflow/loader.h"
 #include "levelflow/loading_screen.h"
+#include "levelflow/themes.h"
+#include "levelflow/themes_handler.h"
+#include "levelflow/ui_manager.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/type_names.h"
+#include "platform/ui/image.h"
 
 void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
     Analytics::RegisterAnalyticsTypes(registry);
     registry.component<LevelLoader>("LevelLoader");
     registry.component<LoadingScreen>("LoadingScreen")
         .field("levelLoadDelay", &LoadingScreen::levelLoadDelay);
+    registry.component<UIManager>("UIManager")
+        .field("levelCompleteUI", &UIManager::levelCompleteUI)
+        .field("retryButton", &UIManager::retryButton);
+    registry.component<LevelCompleteUI>("LevelCompleteUI")
+        .field("duration", &LevelCompleteUI::duration);
+    registry.component<Hand_UI>("Hand_UI")
+        .field("hand", &Hand_UI::hand)
+        .field("circle", &Hand_UI::circle)
+        .field("clickRotationDuration", &Hand_UI::clickRotationDuration)
+        .field("releaseScale", &Hand_UI::releaseScale)
+        .field("tap", &Hand_UI::tap)
+        .field("release", &Hand_UI::release);
+    registry.record<Themes>("Themes")
+        .field("bgTexture", &Themes::bgTexture)
+        .field("bgColor", &Themes::bgColor)
+        .field("groundColor", &Themes::groundColor)
+        .field("groundEmissionColor", &Themes::groundEmissionColor);
+    registry.asset<ThemesSO>("ThemesSO").field("themes", &ThemesSO::themes);
+    registry.component<ThemesHandler>("ThemesHandler")
+        .field("themes", &ThemesHandler::themes)
+        .field("bgImage", &ThemesHandler::bgImage)
+        .field("groundMaterial", &ThemesHandler::groundMaterial)
+        .field("groundMesh", &ThemesHandler::groundMesh)
+        .field("randomTheme", &ThemesHandler::randomTheme)
+        .field("index", &ThemesHandler::index);
     // Made by code only, never placed in a scene: a readable name for the log is enough.
     rv::registerTypeName(typeid(Loader::LoadingRunner), "LoadingRunner");
 }

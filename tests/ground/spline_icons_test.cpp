@@ -1,6 +1,7 @@
 // The drag handles: placement with the settings' offsets, visibility, and the popup on press.
 #include <gtest/gtest.h>
 
+#include "game/game_types.h"
 #include "ground/spline_icons.h"
 #include "ground_fixture.h"
 #include "platform/assets/assets.h"
@@ -18,18 +19,22 @@ struct IconsFixture : TouchFixture {
             .component<rv::SpriteRenderer>("SpriteRenderer")
             .field("color", &rv::SpriteRenderer::color);
         auto handle = rv::Assets::of(world).addTemplate(
-            "Test/Handle", rv::Json::parse(R"({"name": "Handle", "scale": [0.4, 0.4, 0.4],
-                "components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0, 1]}]})"));
+            "Test/Handle",
+            rv::Json::parse(R"({"name": "Handle", "scale": [0.4, 0.4, 0.4], "layer": 8,
+                "components": [{"type": "SpriteRenderer", "color": [1, 0.5, 0, 1]},
+                               {"type": "SphereCollider", "radius": 0.5, "isTrigger": true}]})"));
         rv::SceneObject& o = world.createObject("SplineIcons");
         icons = &o.addComponent<SplineIcons>();
         icons->settings = settings;
         icons->splineIcon = handle;
     }
-    TouchControl& startWithIcons() {
+    TouchControl& startWithIcons(
+        TouchControl::PointSelection mode = TouchControl::PointSelection::nearestPoint) {
         rv::SceneObject& o = world.createObject("TouchControl");
         touch = &o.addComponent<TouchControl>();
         touch->settings = settings;
-        touch->pointSelection = TouchControl::PointSelection::nearestPoint;
+        touch->pointSelection = mode;
+        touch->pointLayer = rv::LayerMask::only(8);
         touch->ground.reset(&groundObject->transform());
         touch->goal.reset(&goalObject->transform());
         touch->_splineIcons.reset(icons);
@@ -105,6 +110,41 @@ TEST(SplineIconsTest, PressPopsTheHandleWithOvershootAndReleaseBringsItBack) {
         f.frame();
     EXPECT_NEAR(f.handle(1).localScale().x, 0.4f, 1e-4f);
     EXPECT_EQ(f.sprite(1).color, rv::Color(1, 0.5f, 0, 1));
+}
+
+TEST(SplineIconsTest, InHandleModeAPressOnAHandleDragsItsPoint) {
+    IconsFixture f;
+    f.addSplineAt({8, 6, 4}, 1.0f);
+    f.addSplineAt({4, 2, 0, -2});
+    TouchControl& t = f.startWithIcons(TouchControl::PointSelection::splineIcon);
+    t.immovablePointsIndexes = {3};
+    f.world.step(0.02f);  // the handles' colliders enter the physics world
+    auto tapHandle = [&](int k) {
+        const rv::Vec3 s =
+            f.camera->worldToScreenPoint(f.handle(k).position(), f.world.input().screenSize());
+        f.world.input().pointerPress({s.x, s.y});
+        f.frame();
+    };
+    tapHandle(5);  // global 5 = spline 1, local 2 (at x = 0)
+    EXPECT_EQ(t.ActivePointIndex(), 5);
+    EXPECT_EQ(t.activeSplineIndex, 1);
+    EXPECT_EQ(t.NearestPointIndex(), 2);
+    const rv::Vec3 start = f.pointOf(1, 2);
+    f.move({0.0f, -2.0f});
+    for (int i = 0; i < 120; ++i)
+        f.frame();
+    EXPECT_LT(f.pointOf(1, 2).y, start.y - 1.0f);  // it follows the pointer down
+    f.release({0.0f, -2.0f});
+    f.frame();
+    EXPECT_EQ(t.NearestPointIndex(), -1);
+    // An immovable point's handle cannot be picked; a press on nothing picks nothing.
+    tapHandle(3);
+    EXPECT_EQ(t.NearestPointIndex(), -1);
+    f.release({0, 0});
+    f.frame();
+    f.press({-20, 20});
+    f.frame();
+    EXPECT_EQ(t.NearestPointIndex(), -1);
 }
 
 }  // namespace

@@ -44,7 +44,17 @@ std::string usageText() {
            "                       is described in docs/input-format.md).\n"
            "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
            "  --check-assets       Check every scene, template and settings asset, print each\n"
-           "                       problem on a line of its own, exit non-zero if there is one.\n";
+           "                       problem on a line of its own, exit non-zero if there is one.\n"
+           "  --scene PATH         Start in the scene at this asset path (such as\n"
+           "                       Scenes/Showroom) instead of the build list's start scene.\n"
+           "  --screenshot FILE    Headless: draw frame --screenshot-frame of the run with the\n"
+           "                       software renderer (no display needed) into the PNG FILE.\n"
+           "  --screenshot-frame N The frame to draw (default 1); the run ends after it unless\n"
+           "                       --frames asks for more.\n"
+           "  --size WxH           Size of the window or screenshot (default 1280x720).\n"
+           "\n"
+           "Without --headless the game opens a window (F11: full screen). With no display it\n"
+           "says so and exits; --headless runs without one.\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -104,10 +114,39 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.assetDir = *v;
+        } else if (a == "--scene") {
+            const std::string* v = value("an asset path");
+            if (!v) return std::nullopt;
+            o.scene = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--screenshot-frame") {
+            const std::string* v = value("a frame number");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.screenshotFrame) || o.screenshotFrame < 1) {
+                error = "--screenshot-frame needs a frame number (1 or more), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            const std::string* v = value("a size such as 1280x720");
+            if (!v) return std::nullopt;
+            const size_t x = v->find('x');
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), o.width) ||
+                !parseNumber(v->substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
+                o.width > 8192 || o.height > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + a + "\" (see rivulet --help)";
             return std::nullopt;
         }
+    }
+    if (!o.screenshot.empty() && !o.headless) {
+        error = "--screenshot needs --headless";
+        return std::nullopt;
     }
     return o;
 }

@@ -15,9 +15,14 @@ struct Options {
     float frameTime = 1.0f / 60.0f;
     int start = 0;
     uint64_t seed = 0x5EED;
-    std::string dataDir;    // "" : the user's data directory
-    std::string inputFile;  // "" : none
-    std::string assetDir;   // "" : the bundled assets
+    std::string dataDir;     // "" : the user's data directory
+    std::string inputFile;   // "" : none
+    std::string assetDir;    // "" : the bundled assets
+    std::string scene;       // "" : the build list's start scene; else an asset path to load
+    std::string screenshot;  // "" : none; else the PNG file that frame screenshotFrame goes to
+    long screenshotFrame = 1;
+    int width = 1280;  // view size: the window's (in points) or the headless screenshot's
+    int height = 720;
 };
 
 /// Parses argv; nullopt with `error` set when the command line is wrong.

@@ -5,13 +5,22 @@
 #include <vector>
 
 #include "platform/app/options.h"
+#include "platform/app/screenshot.h"
 #include "platform/app/session.h"
+#include "platform/app/window_front_end.h"
 #include "platform/assets/build_list.h"
 #include "platform/base/log.h"
+#include "platform/scene/reflection.h"
+#include "platform/text/text_types.h"
+#include "platform/ui/ui_types.h"
 
 namespace rv {
 
 int runProgram(int argc, char** argv) {
+    // The drawing kinds that every front end shows; the game registers its own types (and may
+    // register these again).
+    if (!TypeRegistry::global().find("Canvas")) registerUiTypes(TypeRegistry::global());
+    if (!TypeRegistry::global().find("Label")) registerTextTypes(TypeRegistry::global());
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = parseOptions(args, error);
@@ -35,11 +44,8 @@ int runProgram(int argc, char** argv) {
             std::printf("%zu problem%s found.\n", problems.size(), problems.size() == 1 ? "" : "s");
         return problems.empty() ? 0 : 1;
     }
-    if (!options->headless) {
-        std::fprintf(stderr,
-                     "rivulet: this build has no window front end yet; running headless instead "
-                     "(see --help)\n");
-    }
+    if (!options->screenshot.empty()) return runScreenshot(*options);
+    if (!options->headless) return runWindow(*options);
     return runHeadless(*options);
 }
 

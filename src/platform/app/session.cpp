@@ -67,6 +67,28 @@ bool Session::start(const Options& options, std::string& error) {
                 std::to_string(source->count() - 1) + ")";
         return false;
     }
+    if (!options.scene.empty()) {
+        // A scene outside the build list (the showroom, a scene being made): loaded as the
+        // active scene, with the build list still there for whatever it loads next.
+        std::string problem;
+        if (!Assets::of(*world_).resolve(options.scene, problem)) {
+            error = "--scene " + options.scene + ": " + problem;
+            return false;
+        }
+        const size_t slash = options.scene.find_last_of('/');
+        Scene& scene = world_->addScene(
+            slash == std::string::npos ? options.scene : options.scene.substr(slash + 1),
+            options.scene, -1);
+        world_->setActiveScene(scene);
+        std::vector<ContentProblem> sceneProblems;
+        world_->beginBatch();
+        BuildListSource::buildInto(*world_, scene, options.scene, sceneProblems);
+        world_->endBatch();
+        for (const ContentProblem& p : sceneProblems)
+            Log::warning(p.text());
+        Log::info("Scene \"" + scene.name + "\" loaded (" + options.scene + ")");
+        return true;
+    }
     world_->scenes().loadNow(options.start);
     return true;
 }

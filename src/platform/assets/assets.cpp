@@ -92,13 +92,14 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
 
 std::shared_ptr<Asset> Assets::loadAsset(std::string_view path, std::type_index expected,
                                          std::string& problem) {
-    if (auto it = assets_.find(path); it != assets_.end()) {
-        if (std::type_index(typeid(*it->second)) != expected &&
-            !(expected == std::type_index(typeid(Asset)))) {
-            // The caller checks the type with a cast; a derived type is fine.
-        }
-        return it->second;
+    // Fields that hold a template name its file, which has no "type" of its own.
+    if (expected == std::type_index(typeid(TemplateAsset))) {
+        auto t = loadTemplate(path, problem);
+        if (!t) problem = "the template \"" + std::string(path) + "\" cannot be used: " + problem;
+        return t;
     }
+    // The caller checks the type with a cast, so a cached asset of a derived type serves too.
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second;
     const std::string file = std::string(path) + ".json";
     const Json* j = loadJson(path, problem);
     if (!j) {

@@ -2,6 +2,7 @@
 
 namespace rv {
 class TypeRegistry;
-/// Registers the drawing components (cameras, renderers) so scene files can use them.
+/// Registers the drawing components (cameras, mesh, sprite and line renderers, particle
+/// effects) and the material asset so scene files can use them.
 void registerRenderTypes(TypeRegistry& registry);
 }  // namespace rv

@@ -1,0 +1,140 @@
+// What the water costs: a dam break in a closed tank (a block of water in the left third falls
+// and runs across) at three sizes, one thread, a 0.02 s physics step of 4 substeps and the
+// solver's default settings. Reports per size:
+//   ms_per_step     median milliseconds of one physics step, over 300 steps after 60 of warm-up
+//   bytes_per_p     bytes of memory per particle held by the solver, its emitter and its table
+//   rest_error_pct  mean compression at rest, per cent of rest density (the same water spread
+//                   flat in the same tank and left to settle)
+//   lost            particles outside the tank at the end of the dam break (must be 0)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/fluid/fluid_collider.h"
+#include "platform/fluid/fluid_emitter.h"
+#include "platform/fluid/fluid_solver.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+constexpr float kRadius = 0.05f;
+constexpr float kSpacing = 2 * kRadius;
+constexpr float kStep = 0.02f;
+constexpr int kSubsteps = 4;
+
+// A tank three blocks wide with the water's particles, stepped by hand.
+struct Tank {
+    explicit Tank(int particles) {
+        rv::Log::setEcho(false);
+        blockCols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(particles))));
+        blockRows = (particles + blockCols - 1) / blockCols;
+        width = 3.0f * blockCols * kSpacing;
+        height = 1.25f * blockRows * kSpacing;
+        wall({width / 2, -0.25f}, {width + 1, 0.5f});
+        wall({width / 2, height + 0.25f}, {width + 1, 0.5f});
+        wall({-0.25f, height / 2}, {0.5f, height + 1});
+        wall({width + 0.25f, height / 2}, {0.5f, height + 1});
+        rv::SceneObject& eo = world.createObject("Emitter");
+        eo.transform().setParent(&solverObject.transform());
+        emitter = &eo.addComponent<rv::FluidEmitter>();
+        emitter->blueprint = std::make_shared<rv::FluidBlueprint>();
+        emitter->blueprint->particleCount = particles;
+        emitter->blueprint->particleRadius = kRadius;
+        emitter->speed = 0;
+        count = particles;
+    }
+    void wall(rv::Vec2 center, rv::Vec2 size) {
+        rv::SceneObject& o = world.createObject("Wall");
+        o.transform().setPosition(rv::Vec3(center, 0));
+        o.addComponent<rv::BoxCollider>().size = rv::Vec3(size, 1);
+        o.addComponent<rv::FluidCollider>();
+    }
+    /// Lays the water out `cols` particles wide from the tank's bottom-left corner.
+    void fill(int cols) {
+        for (int i = 0; i < count; ++i)
+            emitter->spawnParticle({(static_cast<float>(i % cols) + 0.5f) * kSpacing,
+                                    (static_cast<float>(i / cols) + 0.5f) * kSpacing});
+    }
+    void step() {
+        solver.step(kStep, kSubsteps);
+        world.time().fixedTime += kStep;  // a new physics step for the collider world
+    }
+    int lost() const {
+        int n = 0;
+        for (int i : solver.activeParticles()) {
+            const rv::Vec2 p = solver.positions()[i];
+            if (p.x < -kRadius || p.x > width + kRadius || p.y < -kRadius || p.y > height + kRadius)
+                ++n;
+        }
+        return n + (count - solver.activeCount());
+    }
+    double restError() {
+        std::vector<float> ratio;
+        solver.simulation().measureDensity(ratio);
+        double sum = 0;
+        for (int i : solver.activeParticles())
+            sum += std::max(0.0f, ratio[i] - 1.0f);
+        return sum / solver.activeCount();
+    }
+
+    rv::World world;
+    rv::SceneObject& solverObject = world.createObject("Water");
+    rv::FluidSolver& solver = solverObject.addComponent<rv::FluidSolver>();
+    rv::FluidEmitter* emitter = nullptr;
+    int count = 0;
+    int blockCols = 0, blockRows = 0;
+    float width = 0, height = 0;
+};
+
+void BM_FluidDamBreak(benchmark::State& state) {
+    const int particles = static_cast<int>(state.range(0));
+    double median = 0, bytes = 0, restError = 0;
+    int lost = 0;
+    for (auto _ : state) {
+        Tank dam(particles);
+        dam.fill(dam.blockCols);
+        for (int i = 0; i < 60; ++i)
+            dam.step();
+        std::vector<double> ms;
+        for (int i = 0; i < 300; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            dam.step();
+            const auto t1 = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+        median = ms[ms.size() / 2];
+        lost = dam.lost();
+        const size_t perParticle = sizeof(rv::FluidParticleActor) + sizeof(float) + 1 + sizeof(int);
+        bytes = static_cast<double>(dam.solver.simulation().bytesHeld() + perParticle * particles) /
+                particles;
+
+        // The same water spread flat over the floor, settled, then measured for a second.
+        Tank still(particles);
+        still.fill(3 * still.blockCols);
+        for (int i = 0; i < 250; ++i)
+            still.step();
+        for (int i = 0; i < 50; ++i) {
+            still.step();
+            if (i % 5 == 4) restError += still.restError() / 10;
+        }
+    }
+    state.counters["ms_per_step"] = median;
+    state.counters["bytes_per_p"] = bytes;
+    state.counters["rest_error_pct"] = 100 * restError;
+    state.counters["lost"] = lost;
+}
+BENCHMARK(BM_FluidDamBreak)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace

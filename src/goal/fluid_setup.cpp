@@ -1,0 +1,93 @@
+#include "goal/fluid_setup.h"
+
+#include "platform/fluid/fluid_blueprint.h"
+#include "platform/fluid/fluid_collider_world.h"
+#include "platform/fluid/fluid_emitter.h"
+#include "platform/fluid/fluid_solver.h"
+#include "platform/fluid/fluid_updater.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "props/bubble.h"
+
+void BlueprintMobileBuild::onFirstFrame() {
+    _solverUpdater.reset(getComponent<rv::FluidUpdater>());
+    const bool phone = settings && settings->mobileBuild;
+    if (phone) MobileBuild();
+    if (rv::FluidUpdater* u = _solverUpdater.get()) u->substeps = phone ? 1 : 4;
+}
+
+void BlueprintMobileBuild::MobileBuild() {
+    _emitters = object().getComponentsInChildren<rv::FluidEmitter>();
+    const std::pair<std::shared_ptr<rv::FluidBlueprint>*, std::shared_ptr<rv::FluidBlueprint>*>
+        classes[] = {
+            {&origExtraLarge, &mobileExtraLarge}, {&origLarge, &mobileLarge},
+            {&origMedium, &mobileMedium},         {&origSmall1, &mobileSmall1},
+            {&origSmall2, &mobileSmall2},
+        };
+    for (rv::FluidEmitter* e : _emitters) {
+        // Separate tests, each on the blueprint as the one before left it.
+        for (const auto& [desktop, phone] : classes)
+            if (*desktop && e->blueprint == *desktop) e->blueprint = *phone;
+        e->speed = 10.0f;
+        e->randomVelocity = 0.6f;
+    }
+}
+
+void WaterCollision::onCreate() {
+    _solver.reset(getComponent<rv::FluidSolver>());
+}
+
+void WaterCollision::onEnable() {
+    rv::FluidSolver* solver = _solver.get();
+    if (!solver) return;
+    rv::Ref<WaterCollision> self(this);
+    _subscription =
+        solver->collision.subscribe([self](rv::FluidSolver& s, const rv::FluidContacts& c) {
+            if (WaterCollision* w = self.get()) w->Solver_OnContacts(s, c);
+        });
+    rv::FluidColliderWorld::of(world());
+}
+
+void WaterCollision::onDisable() {
+    if (rv::FluidSolver* solver = _solver.get()) solver->collision.unsubscribe(_subscription);
+    _subscription = 0;
+}
+
+void WaterCollision::Solver_OnContacts(rv::FluidSolver& sender, const rv::FluidContacts& contacts) {
+    rv::FluidColliderWorld& colliders = rv::FluidColliderWorld::of(world());
+    const auto actors = sender.particleToActor();
+    for (const rv::FluidContact& contact : contacts) {
+        if (!(contact.distance < 0.01f)) continue;
+        rv::Collider* collider = colliders.handle(contact.bodyB).owner;
+        if (!collider) continue;
+        rv::SceneObject& owner = collider->object();
+        if (owner.compareTag("WaterDestroy")) {
+            if (contact.bodyA >= 0 && contact.bodyA < static_cast<int>(actors.size())) {
+                const rv::FluidParticleActor& a = actors[static_cast<size_t>(contact.bodyA)];
+                if (a.actor && a.index >= 0 && a.index < static_cast<int>(a.actor->life().size()))
+                    a.actor->life()[static_cast<size_t>(a.index)] = 0;
+            }
+        } else if (owner.compareTag("Bubble")) {
+            if (!enableBubbleCollision) continue;
+            if (BubbleSphere* sphere = owner.getComponent<BubbleSphere>())
+                if (!sphere->callOnce) sphere->Pop();
+        } else if (owner.compareTag("Goal")) {
+            // The goal's end trigger answers by name, so the water needs no knowledge of the goal.
+            for (const auto& c : owner.components())
+                if (c->hasMethod("GoalTrigger")) {
+                    c->invokeMethod("GoalTrigger");
+                    break;
+                }
+        }
+    }
+}
+
+void Emitter::onFirstFrame() {
+    emitter.reset(getComponent<rv::FluidEmitter>());
+}
+
+void Emitter::onFrame() {
+    rv::FluidEmitter* e = emitter.get();
+    if (e && e->capacity() > 0 && e->activeCount() == e->capacity()) e->speed = 0;
+}

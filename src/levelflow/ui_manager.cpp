@@ -1,0 +1,37 @@
+#include "levelflow/ui_manager.h"
+
+#include "levelflow/level_complete_ui.h"
+#include "platform/input/input.h"
+#include "platform/scene/class_state.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+rv::Ref<UIManager> UIManager::_instance;
+const bool UIManager::_resetOnNewRun = rv::ClassState::onNewRun([] { _instance.reset(); });
+
+UIManager::UIManager() {
+    exposeMethod("ShowButton", [this] { ShowButton(); });
+    exposeMethod("ShowLevelCompleteUI", [this] { ShowLevelCompleteUI(); });
+}
+
+void UIManager::onCreate() {
+    _instance.reset(this);
+    if (rv::SceneObject* button = retryButton.get()) button->setActive(false);
+    callLater("ShowButton", kShowButtonDelay);
+}
+
+void UIManager::onFrame() {
+    // A debug key that works in every build.
+    if (world().input().keyDown(rv::Key::Space)) ShowLevelCompleteUI();
+}
+
+void UIManager::ShowLevelCompleteUI() {
+    if (rv::SceneObject* screen = levelCompleteUI.get())
+        if (LevelCompleteUI* ui = screen->getComponent<LevelCompleteUI>())
+            ui->ShowLevelCompleteUI();
+    if (rv::SceneObject* button = retryButton.get()) button->setActive(false);
+}
+
+void UIManager::ShowButton() {
+    if (rv::SceneObject* button = retryButton.get()) button->setActive(true);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The entry point of the "UI" scene: shows the retry button a while after the level begins and
+// opens the level-complete screen when the goal asks for it.
+#include "platform/base/lifetime.h"
+#include "platform/scene/component.h"
+
+namespace rv {
+class SceneObject;
+}
+
+class UIManager : public rv::Component {
+  public:
+    /// Seconds of game time after creation before the retry button appears.
+    static constexpr float kShowButtonDelay = 3.5f;
+
+    /// The manager created most recently (empty before the first, or once it is destroyed).
+    static UIManager* Instance() { return _instance.get(); }
+
+    /// The object carrying the LevelCompleteUI component.
+    rv::Ref<rv::SceneObject> levelCompleteUI;
+    /// The retry button shown during play.
+    rv::Ref<rv::SceneObject> retryButton;
+
+    UIManager();
+
+    /// Shows the level-complete screen (once) and hides the retry button (every time).
+    void ShowLevelCompleteUI();
+    /// Shows the retry button; runs by name from the schedule set up at creation.
+    void ShowButton();
+
+  protected:
+    void onCreate() override;
+    void onFrame() override;
+
+  private:
+    static rv::Ref<UIManager> _instance;
+    static const bool _resetOnNewRun;
+};

@@ -1,0 +1,163 @@
+#pragma once
+// The position-based fluid in the plane z = 0: particle data as arrays and the step as named
+// phases. Knows nothing of scene objects; FluidSolver feeds it emitters and colliders.
+#include <span>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/fluid/fluid_contact.h"
+#include "platform/fluid/kernels.h"
+#include "platform/fluid/neighbour_grid.h"
+#include "platform/fluid/range_runner.h"
+#include "platform/physics/collider_shape.h"
+
+namespace rv::fluid {
+
+/// Everything that shapes the fluid's motion. The particle size, density and viscosity come from
+/// the emitters' blueprint, the rest from the solver's settings.
+struct FluidParameters {
+    /// World units. Particles sit two radii apart at rest. Usually 0.05.
+    float particleRadius = 0.05f;
+    /// kg per cubic metre; a particle weighs this times a cube of one particle spacing.
+    float restDensity = 1000.0f;
+    /// XSPH viscosity: the share of the neighbours' mean velocity difference taken per substep
+    /// (0 to 1). Usually 0.01 to 0.1.
+    float viscosity = 0.05f;
+    /// Jacobi iterations of the density constraints per substep. Usually 2 to 4.
+    int iterations = 2;
+    /// Metres per second squared.
+    Vec2 gravity{0.0f, -9.81f};
+    /// Metres per second; faster particles are slowed to it, which keeps the solve stable.
+    float maxSpeed = 20.0f;
+    /// The smoothing radius in particle spacings (two radii). Usually 1.6 to 2.
+    float smoothing = 1.5f;
+    /// Softens the density constraints (constraint force mixing), relative to a particle's
+    /// stiffness at rest. Larger is softer and steadier. Usually 0.01 to 0.1.
+    float relaxation = 0.05f;
+    /// Artificial pressure: repulsion at close range that keeps particles from pairing up.
+    /// Usually 0.001 to 0.01.
+    float artificialPressure = 0.002f;
+    /// Contacts are reported for particles closer than this to a collider (world units).
+    float contactOffset = 0.1f;
+
+    friend bool operator==(const FluidParameters&, const FluidParameters&) = default;
+};
+
+/// One collider as the fluid sees it over a step.
+struct FluidColliderState {
+    /// The shape at the start and at the end of the step; substeps move it in between, so a
+    /// collider dragged across the water sweeps it instead of jumping over it.
+    ColliderShape from;
+    ColliderShape to;
+    /// False for triggers and switched-off colliders: they report contacts but push nothing.
+    bool blocks = true;
+    /// False leaves the collider out altogether.
+    bool active = true;
+    /// Newton seconds given to the collider by the particles it pushed out; steps add to it,
+    /// whoever owns the collider states clears it.
+    Vec3 impulse{0, 0, 0};
+    /// Newton metre seconds about the shape's centre (z axis) from the same pushes.
+    float angularImpulse = 0;
+};
+
+class FluidSimulation {
+  public:
+    void setParameters(const FluidParameters& p);
+    const FluidParameters& parameters() const { return params_; }
+    /// Spreads the per-particle loops over `runner` (nullptr: this thread).
+    void setRunner(RangeRunner* runner) { runner_ = runner; }
+
+    /// Number of particle slots. Growing allocates; slots past the new end are removed.
+    void setCapacity(int capacity);
+    int capacity() const { return static_cast<int>(position_.size()); }
+    /// Puts a particle in slot i (replacing what was there).
+    void spawn(int i, Vec2 position, Vec2 velocity);
+    void remove(int i);
+    bool isActive(int i) const { return listIndex_[i] >= 0; }
+    int activeCount() const { return static_cast<int>(active_.size()); }
+    /// The slots in use, in no particular order.
+    std::span<const int> activeSlots() const { return active_; }
+
+    /// Advances the fluid by `dt` seconds in `substeps` equal substeps against `colliders`,
+    /// adding the particles' pushes to each collider's impulse. `contacts` is cleared and
+    /// refilled with the particles near colliders at the end.
+    void step(float dt, int substeps, std::span<FluidColliderState> colliders,
+              FluidContacts& contacts);
+
+    /// World positions per slot (z = 0); slots not in use hold their last value.
+    std::span<const Vec2> positions() const { return position_; }
+    /// Metres per second per slot.
+    std::span<const Vec2> velocities() const { return velocity_; }
+    void setPosition(int i, Vec2 p) { position_[i] = p; }
+    void setVelocity(int i, Vec2 v) { velocity_[i] = v; }
+    /// Kilograms per particle.
+    float particleMass() const;
+    /// Density over rest density per slot at the current positions (0 for unused slots).
+    void measureDensity(std::vector<float>& ratio);
+    /// Bytes held per particle slot by the particle arrays and the step's scratch arrays.
+    size_t bytesHeld() const;
+
+  private:
+    struct Substep {
+        float h;   // seconds
+        float t0;  // fraction of the step at its start
+        float t1;  // and at its end
+        bool last;
+    };
+    // The two passes of one Jacobi iteration, over a range of sorted slots.
+    struct DensityPass {
+        SmoothingRadius kernel;
+        float invRest;
+        float softness;
+        float closeScale;
+        float closeNorm;
+        Vec2* pos;
+        float* lambda;
+        Vec2* delta;
+        float* slope;
+        float* close;
+        const NeighbourGrid* grid;
+        void lambdas(int begin, int end) const;
+        void corrections(int begin, int end) const;
+    };
+    /// Neighbour lists come in blocks of this many (padded with a far-away point).
+    static constexpr int kBlock = 4;
+    void placePadding(int n);
+    void predict(float h);
+    void findNeighbours();
+    void solveDensity();
+    void collide(const Substep& s, std::span<FluidColliderState> colliders,
+                 FluidContacts& contacts);
+    void updateVelocities(float h);
+    void applyViscosity();
+    void writeBack();
+
+    FluidParameters params_;
+    RangeRunner* runner_ = nullptr;
+    float kernelRadius_ = 0.18f;
+    float restKernelSum_ = 1;  // the kernel sum of a particle in a square lattice at rest
+    float restStiffness_ = 1;  // its sum of squared constraint gradients
+    float closeKernel_ = 1;    // the kernel at the artificial-pressure distance
+
+    // Particle slots.
+    std::vector<Vec2> position_;
+    std::vector<Vec2> velocity_;
+    std::vector<int> listIndex_;  // index in active_, -1 when free
+    std::vector<int> active_;
+
+    // The substep's working set, in grid order (slot s of the sorted arrays).
+    NeighbourGrid grid_;
+    std::vector<Vec2> predicted_;  // active_ order, before sorting
+    std::vector<Vec2> moved_;      // active_ order
+    std::vector<int> id_;          // sorted -> particle slot
+    std::vector<Vec2> start_;      // positions at the substep's start
+    std::vector<Vec2> pos_;        // predicted, then corrected positions
+    std::vector<Vec2> vel_;
+    std::vector<Vec2> velNext_;
+    std::vector<float> lambda_;
+    std::vector<Vec2> delta_;
+    std::vector<float> pairSlope_;  // per neighbour pair, for the correction pass
+    std::vector<float> pairClose_;
+};
+
+}  // namespace rv::fluid

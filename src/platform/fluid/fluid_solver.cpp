@@ -1,0 +1,115 @@
+#include "platform/fluid/fluid_solver.h"
+
+#include <algorithm>
+
+#include "platform/fluid/fluid_collider_world.h"
+#include "platform/fluid/fluid_emitter.h"
+#include "platform/fluid/shape_distance.h"
+#include "platform/scene/world.h"
+
+namespace rv {
+
+void FluidSolver::addEmitter(FluidEmitter& e) {
+    if (std::find(emitters_.begin(), emitters_.end(), &e) != emitters_.end()) return;
+    emitters_.push_back(&e);
+    e.solver_.reset(this);
+    e.offset_ = -1;  // placed at the next step
+}
+
+void FluidSolver::removeEmitter(FluidEmitter& e) {
+    auto it = std::find(emitters_.begin(), emitters_.end(), &e);
+    if (it == emitters_.end()) return;
+    for (int i = 0; i < e.placedCapacity_; ++i) {
+        sim_.remove(e.offset_ + i);
+        actors_[e.offset_ + i] = {};
+    }
+    e.place(-1, 0);
+    e.solver_.reset();
+    emitters_.erase(it);
+}
+
+void FluidSolver::onDestroy() {
+    for (FluidEmitter* e : emitters_) {
+        e->place(-1, 0);
+        e->solver_.reset();
+    }
+    emitters_.clear();
+}
+
+fluid::FluidParameters FluidSolver::parameters() const {
+    fluid::FluidParameters p;
+    const FluidBlueprint* chosen = nullptr;
+    for (const FluidEmitter* e : emitters_)
+        if (e->blueprint && (!chosen || e->blueprint->particleRadius > chosen->particleRadius))
+            chosen = e->blueprint.get();
+    if (chosen) {
+        p.particleRadius = std::max(chosen->particleRadius, 1e-4f);
+        p.restDensity = chosen->restDensity;
+        p.viscosity = chosen->viscosity;
+    }
+    p.iterations = iterations;
+    p.gravity = gravity;
+    p.maxSpeed = maxSpeed;
+    p.smoothing = smoothing;
+    p.relaxation = relaxation;
+    p.artificialPressure = artificialPressure;
+    p.contactOffset = contactOffset;
+    return p;
+}
+
+void FluidSolver::layOut() {
+    // Ranges are only ever added at the end, so the particles of the other emitters keep their
+    // indices; an emitter whose blueprint changed size starts again in a new range.
+    for (FluidEmitter* e : emitters_) {
+        const int cap = e->capacity();
+        if (e->offset_ >= 0 && e->placedCapacity_ == cap) continue;
+        for (int i = 0; i < e->placedCapacity_; ++i) {
+            sim_.remove(e->offset_ + i);
+            actors_[e->offset_ + i] = {};
+        }
+        const int offset = used_;
+        used_ += cap;
+        if (sim_.capacity() < used_) sim_.setCapacity(used_);
+        actors_.resize(used_);
+        e->place(offset, cap);
+        for (int i = 0; i < cap; ++i)
+            actors_[offset + i] = {e, i};
+    }
+    configure();
+}
+
+void FluidSolver::configure() {
+    const fluid::FluidParameters p = parameters();
+    if (!(p == sim_.parameters()) || !configured_) {
+        sim_.setParameters(p);
+        configured_ = true;
+    }
+}
+
+void FluidSolver::step(float dt, int substeps) {
+    layOut();
+    for (FluidEmitter* e : emitters_)
+        e->update(sim_, dt);
+    FluidColliderWorld& colliders = FluidColliderWorld::of(world());
+    colliders.capture();
+    sim_.step(dt, substeps, colliders.states(), contacts_);
+    if (!collision.empty()) collision.raise(*this, contacts_);
+}
+
+void FluidSolver::boxQuery(const FluidBoxQuery& query, FluidBoxHits& out) const {
+    out.clear();
+    ColliderShape box;
+    box.kind = ShapeKind::Box;
+    box.halfExtents = glm::abs(query.size) * 0.5f;
+    const std::span<const Vec2> pos = sim_.positions();
+    for (int i : sim_.activeSlots()) {
+        const Vec3 local = Vec3(pos[i], 0.0f) - query.center;
+        const float d = fluid::localDistance(box, local);
+        if (d <= query.maxDistance) out.push_back({i, pos[i], d});
+    }
+    // Slot order, so a query's answer does not depend on the order particles were emitted in.
+    std::sort(out.begin(), out.end(),
+              [](const FluidBoxHit& a, const FluidBoxHit& b) { return a.particle < b.particle; });
+}
+
+}  // namespace rv

@@ -1,0 +1,76 @@
+#pragma once
+// Neighbour search for the fluid: a uniform grid over the particles, rebuilt each substep by a
+// counting sort, so particles of one cell (and of one row of cells) sit next to each other.
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/base/math.h"
+
+namespace rv::fluid {
+
+class NeighbourGrid {
+  public:
+    /// Sorts `points` into square cells of at least `cellSize` (world units). The grid covers
+    /// the points' bounds; when that would take more than a few cells per point, the cells grow
+    /// so the grid's memory stays bounded by the particle count.
+    void build(std::span<const Vec2> points, float cellSize);
+
+    /// order()[slot] is the index into the built points of the point sorted into `slot`.
+    std::span<const int> order() const { return order_; }
+
+    /// For every sorted slot, the other slots closer than `radius` to it (both ways round),
+    /// read through neighbours(slot). `sorted` is the points in slot order. Each slot's list is
+    /// padded with the index `sorted.size()` to a multiple of `padTo`: callers keep a point far
+    /// from everything there, so loops can run in fixed blocks without a remainder.
+    void findNeighbours(std::span<const Vec2> sorted, float radius, int padTo = 1);
+    /// The slots near `slot` (padding included), as the last findNeighbours left them.
+    std::span<const int> neighbours(int slot) const {
+        return {list_.data() + start_[slot], list_.data() + start_[slot + 1]};
+    }
+    /// Where the neighbours of `slot` begin among all pairs, so callers can keep a value per pair.
+    int firstPair(int slot) const { return start_[slot]; }
+    /// The number of neighbour pairs found (each pair counted twice).
+    int pairCount() const { return count_ == 0 ? 0 : start_[count_]; }
+
+    /// The runs of sorted slots [first, last) whose cells meet the box [lo, hi]; one run per row
+    /// of cells. `fn(first, last)` is called for each.
+    template <class Fn>
+    void forEachRunInBox(Vec2 lo, Vec2 hi, Fn&& fn) const {
+        if (count_ == 0) return;
+        const int x0 = clampX(cellX(lo.x)), x1 = clampX(cellX(hi.x));
+        const int y0 = clampY(cellY(lo.y)), y1 = clampY(cellY(hi.y));
+        if (hi.x < origin_.x || hi.y < origin_.y || x0 > x1 || y0 > y1) return;
+        if (lo.x > origin_.x + cell_ * width_ || lo.y > origin_.y + cell_ * height_) return;
+        for (int y = y0; y <= y1; ++y) {
+            const int first = cellStart_[y * width_ + x0];
+            const int last = cellStart_[y * width_ + x1 + 1];
+            if (first < last) fn(first, last);
+        }
+    }
+
+    float cellSize() const { return cell_; }
+    /// Bytes held by the grid's arrays.
+    size_t bytesHeld() const;
+
+  private:
+    int cellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) * invCell_)); }
+    int cellY(float y) const { return static_cast<int>(std::floor((y - origin_.y) * invCell_)); }
+    int clampX(int x) const { return x < 0 ? 0 : (x >= width_ ? width_ - 1 : x); }
+    int clampY(int y) const { return y < 0 ? 0 : (y >= height_ ? height_ - 1 : y); }
+
+    Vec2 origin_{0, 0};
+    float cell_ = 1;
+    float invCell_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+    int count_ = 0;
+    std::vector<int> cellOf_;     // per built point
+    std::vector<int> cellStart_;  // per cell, plus one past the end
+    std::vector<int> order_;      // slot -> built point
+    std::vector<int> start_;      // per slot, plus one: where its neighbours begin in list_
+    std::vector<int> list_;
+};
+
+}  // namespace rv::fluid

@@ -1,0 +1,32 @@
+#pragma once
+// A text label of the user interface, drawn inside its rectangle: aligned left, centred or right,
+// and centred vertically.
+#include <string>
+
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+#include "platform/text/font.h"
+#include "platform/ui/ui_graphic.h"
+
+namespace rv {
+
+class Label : public Component, public UiGraphic {
+  public:
+    std::string text;
+    Color color = Color::white();
+    /// Letter height in canvas units. Usually 24 to 72.
+    float fontSize = 36.0f;
+    TextAlign align = TextAlign::Center;
+    /// Asset path of the font ("" the default, DejaVu Sans).
+    std::string font;
+
+    const Color& getColor() const { return color; }
+    void setColor(const Color& c) { color = c; }
+    const std::string& getText() const { return text; }
+    void setText(std::string t) { text = std::move(t); }
+
+    bool uiVisible() const override { return isActiveAndEnabled() && !text.empty(); }
+    void drawUi(UiDrawContext& context) override;
+};
+
+}  // namespace rv

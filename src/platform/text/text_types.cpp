@@ -1,0 +1,27 @@
+#include "platform/text/text_types.h"
+
+#include "platform/scene/reflection.h"
+#include "platform/text/label.h"
+#include "platform/text/world_text.h"
+
+namespace rv {
+
+void registerTextTypes(TypeRegistry& r) {
+    r.enumeration<TextAlign>(
+        {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    r.component<Label>("Label")
+        .field("text", &Label::text)
+        .field("color", &Label::color)
+        .field("fontSize", &Label::fontSize)
+        .field("align", &Label::align)
+        .field("font", &Label::font);
+    r.component<WorldText>("WorldText")
+        .field("text", &WorldText::text)
+        .field("color", &WorldText::color)
+        .field("size", &WorldText::size)
+        .field("align", &WorldText::align)
+        .field("font", &WorldText::font)
+        .field("order", &WorldText::order);
+}
+
+}  // namespace rv

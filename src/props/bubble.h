@@ -1,0 +1,61 @@
+#pragma once
+// Bubbles hold water back until they are popped, by a tap or (spheres) by the water itself.
+#include "platform/base/lifetime.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+
+namespace rv {
+class Camera;
+}
+
+/// A bubble that rocks while idle and pops when tapped.
+class Bubble : public rv::Component {
+  public:
+    /// Local scale the bubble grows to as it pops.
+    rv::Vec3 scale{1, 1, 1};
+    float duration = 0.3f;
+    /// True once popped; every later pop is ignored.
+    bool callOnce = false;
+    float raycastRange = 100.0f;
+
+    void Pop();
+    void DisableGO();
+
+  protected:
+    void onFirstFrame() override;
+    void onFrame() override;
+
+  private:
+    rv::Ref<rv::Camera> _camera;
+};
+
+/// A bubble whose component sits on its sphere (a child of the bubble); water touching the
+/// sphere pops it too.
+class BubbleSphere : public rv::Component {
+  public:
+    rv::Vec3 scale{1, 1, 1};
+    float duration = 0.3f;
+    bool callOnce = false;
+    float raycastRange = 100.0f;
+
+    void Pop();
+    /// Deactivates the whole bubble (the sphere's parent).
+    void DisableGO();
+
+  protected:
+    void onFirstFrame() override;
+    void onFrame() override;
+
+  private:
+    rv::Ref<rv::Camera> _camera;
+};
+
+/// An idle sway about the local z axis (the water shown inside a bubble).
+class BubbleWater : public rv::Component {
+  public:
+    float duration = 1.0f;
+    float swayAngle = 30.0f;
+
+  protected:
+    void onFirstFrame() override;
+};

@@ -1,0 +1,35 @@
+#include "props/props_types.h"
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/reflection.h"
+#include "props/bubble.h"
+#include "props/fps_counter.h"
+#include "props/pipe_rotate.h"
+
+void RegisterPropsTypes(rv::TypeRegistry& r) {
+    r.component<PipeRotate>("PipeRotate").field("rotationDuration", &PipeRotate::rotationDuration);
+    r.component<PipeRotationSwitch>("PipeRotationSwitch")
+        .field("angles", &PipeRotationSwitch::angles)
+        .field("punchForce", &PipeRotationSwitch::punchForce)
+        .field("punchDuration", &PipeRotationSwitch::punchDuration)
+        .field("raycastRange", &PipeRotationSwitch::raycastRange);
+    r.component<WaterWheel>("WaterWheel").field("duration", &WaterWheel::duration);
+    r.component<AddForce>("AddForce")
+        .field("force", &AddForce::force)
+        .field("delay", &AddForce::delay);
+    r.component<FPSCounter>("FPSCounter");
+    r.component<Bubble>("Bubble")
+        .field("scale", &Bubble::scale)
+        .field("duration", &Bubble::duration)
+        .field("raycastRange", &Bubble::raycastRange);
+    r.component<BubbleSphere>("BubbleSphere")
+        .field("scale", &BubbleSphere::scale)
+        .field("duration", &BubbleSphere::duration)
+        .field("raycastRange", &BubbleSphere::raycastRange);
+    r.component<BubbleWater>("BubbleWater")
+        .field("duration", &BubbleWater::duration)
+        .field("swayAngle", &BubbleWater::swayAngle);
+    r.component<MaskObject>("MaskObject")
+        .field("meshRenderers", &MaskObject::meshRenderers)
+        .field("renderQueue", &MaskObject::renderQueue);
+}

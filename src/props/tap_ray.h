@@ -1,0 +1,13 @@
+#pragma once
+// What a tap hits: the ray from the main camera through the pointer, against the physics world.
+namespace rv {
+class Camera;
+class SceneObject;
+class World;
+}  // namespace rv
+
+struct TapRay {
+    /// The object of the first collider hit within `range` on the default raycast layers, or
+    /// nullptr (also without a camera).
+    static rv::SceneObject* Hit(rv::World& world, rv::Camera* camera, float range);
+};

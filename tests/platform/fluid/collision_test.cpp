@@ -1,0 +1,148 @@
+// Particles meet the colliders: they rest on them, never pass through thin or fast ones, and the
+// water pushes back on what pushes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "fluid_fixture.h"
+#include "platform/fluid/shape_distance.h"
+
+namespace fluidtest {
+namespace {
+
+TEST(Collision, ParticleOnABoxStaysOnItsSurface) {
+    struct Case {
+        const char* what;
+        float angle;  // degrees of the box about z
+        int steps;
+        bool slides;
+    };
+    const Case cases[] = {{"flat: it rests", 0, 100, false}, {"sloped: it slides", 10, 40, true}};
+    for (const Case& c : cases) {
+        FluidScene s;
+        rv::BoxCollider& ground = s.box({0, -0.5f}, {4, 1}, c.angle);
+        rv::FluidEmitter& e = s.emitter(FluidScene::blueprint(1));
+        e.spawnParticle({0.3f, 0.4f});
+        const int p = e.solverIndex(0);
+        float lowest = 1e9f;
+        for (int i = 0; i < c.steps; ++i) {
+            s.steps(1);
+            lowest = std::min(lowest, rv::fluid::planeDistance(ground.worldShape(), s.position(p)));
+        }
+        EXPECT_GT(lowest, -e.blueprint->particleRadius) << c.what;
+        EXPECT_NEAR(rv::fluid::planeDistance(ground.worldShape(), s.position(p)), 0.0f, 2e-3f)
+            << c.what;
+        const float dx = s.position(p).x - 0.3f;
+        if (c.slides)
+            EXPECT_LT(dx, -0.1f) << c.what;
+        else
+            EXPECT_NEAR(dx, 0.0f, 1e-4f) << c.what;
+    }
+}
+
+TEST(Collision, NothingTunnelsThroughAThinFastMovingBox) {
+    struct Case {
+        const char* what;
+        float speed;  // m/s of a thin paddle sweeping a pool towards +x
+        float thickness;
+    };
+    const Case cases[] = {
+        {"slow and thin", 2.0f, 0.04f},
+        {"fast and thin", 25.0f, 0.04f},
+        {"many particle spacings per substep", 60.0f, 0.02f},
+    };
+    for (const Case& c : cases) {
+        FluidScene s;
+        s.box({2, -0.2f}, {6, 0.4f});
+        // The paddle reaches into the floor, so nothing slips under it, and stands far higher
+        // than the splash it raises, so nothing goes over it.
+        rv::SceneObject& paddle = s.box({-0.5f, 2.8f}, {c.thickness, 6.0f}).object();
+        rv::FluidEmitter& e = s.emitter(FluidScene::blueprint(60));
+        s.block(e, {0, 0}, 20, 3);
+        s.steps(1);  // the collider world learns where the paddle starts
+        bool behind = false;
+        for (int step = 0; step < 40; ++step) {
+            Vec3 at = paddle.transform().position();
+            at.x = std::min(at.x + c.speed * 0.02f, 4.0f);
+            paddle.transform().setPosition(at);
+            s.steps(1);
+            const float back = at.x - c.thickness / 2;
+            for (int i : s.solver.activeParticles())
+                behind = behind || s.position(i).x < back - 0.05f;
+        }
+        EXPECT_FALSE(behind) << c.what;
+        EXPECT_EQ(s.solver.activeCount(), 60) << c.what;
+    }
+}
+
+TEST_F(FluidFixture, FastFallOntoAThinRisingFloorIsCaught) {
+    rv::BoxCollider& floor = box({0, 0}, {3, 0.02f});
+    rv::FluidEmitter& e = emitter(blueprint(20));
+    for (int i = 0; i < 20; ++i)
+        e.spawnParticle({-1 + 0.1f * i, 0.5f}, {0, -20});
+    for (int step = 0; step < 30; ++step) {
+        Vec3 at = floor.transform().position();
+        at.y += 0.5f;  // 25 m/s upwards, against particles falling at 20 m/s
+        floor.transform().setPosition(at);
+        steps(1);
+        for (int i : solver.activeParticles())
+            ASSERT_GT(rv::fluid::planeDistance(floor.worldShape(), position(i)), -0.05f)
+                << "step " << step;
+    }
+}
+
+// A float of our own: a box that falls under gravity, rests on the tank's floor and takes the
+// water's pushes through its fluid collider, as a rigid body would.
+class StandInFloat : public rv::Component {
+  public:
+    float mass = 1;
+    Vec3 velocity{0, 0, 0};
+    float lowest = 0.2f;
+
+  protected:
+    void onPhysicsStep() override {
+        const float dt = world().time().fixedDeltaTime;
+        velocity +=
+            Vec3(0, -9.81f, 0) * dt + getComponent<rv::FluidCollider>()->lastImpulse() / mass;
+        velocity *= 0.98f;  // a little drag, so it settles instead of bobbing for ever
+        Vec3 p = transform().position() + velocity * dt;
+        if (p.y < lowest) {
+            p.y = lowest;
+            velocity.y = std::max(velocity.y, 0.0f);
+        }
+        transform().setPosition(p);
+    }
+};
+
+TEST(Collision, WaterPushesBackOnTheBodiesItMeets) {
+    struct Case {
+        const char* what;
+        float mass;  // kg; the water the float can displace weighs about 16 kg
+        bool rises;
+    };
+    const Case cases[] = {{"a light float rises", 3.0f, true},
+                          {"a heavy one stays down", 60.0f, false}};
+    for (const Case& c : cases) {
+        FluidScene s;
+        s.box({1, -0.2f}, {2.8f, 0.4f});
+        s.box({-0.2f, 1.7f}, {0.4f, 3.8f});
+        s.box({2.2f, 1.7f}, {0.4f, 3.8f});
+        rv::FluidEmitter& e = s.emitter(FluidScene::blueprint(600));
+        for (int i = 0; i < 600; ++i) {
+            const Vec2 p(0.05f + 0.1f * (i % 20), 0.05f + 0.1f * (i / 20));
+            if (std::abs(p.x - 1) > 0.26f || p.y > 0.6f) e.spawnParticle(p);
+        }
+        rv::SceneObject& body = s.box({1, 0.3f}, {0.4f, 0.4f}).object();
+        body.addComponent<StandInFloat>().mass = c.mass;
+        s.steps(150);
+        const float y = body.transform().position().y;
+        if (c.rises)
+            EXPECT_GT(y, 1.6f) << c.what;  // the water's surface is near 2.8
+        else
+            EXPECT_LT(y, 0.45f) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace fluidtest
