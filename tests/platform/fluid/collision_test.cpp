@@ -115,6 +115,18 @@ class StandInFloat : public rv::Component {
     }
 };
 
+// A tank 2 wide with water about 2.8 deep, a gap left for a 0.4 x 0.4 body at the bottom.
+void tankWithRoomForAFloat(FluidScene& s) {
+    s.box({1, -0.2f}, {2.8f, 0.4f});
+    s.box({-0.2f, 1.7f}, {0.4f, 3.8f});
+    s.box({2.2f, 1.7f}, {0.4f, 3.8f});
+    rv::FluidEmitter& e = s.emitter(FluidScene::blueprint(600));
+    for (int i = 0; i < 600; ++i) {
+        const Vec2 p(0.05f + 0.1f * (i % 20), 0.05f + 0.1f * (i / 20));
+        if (std::abs(p.x - 1) > 0.26f || p.y > 0.6f) e.spawnParticle(p);
+    }
+}
+
 TEST(Collision, WaterPushesBackOnTheBodiesItMeets) {
     struct Case {
         const char* what;
@@ -125,14 +137,7 @@ TEST(Collision, WaterPushesBackOnTheBodiesItMeets) {
                           {"a heavy one stays down", 60.0f, false}};
     for (const Case& c : cases) {
         FluidScene s;
-        s.box({1, -0.2f}, {2.8f, 0.4f});
-        s.box({-0.2f, 1.7f}, {0.4f, 3.8f});
-        s.box({2.2f, 1.7f}, {0.4f, 3.8f});
-        rv::FluidEmitter& e = s.emitter(FluidScene::blueprint(600));
-        for (int i = 0; i < 600; ++i) {
-            const Vec2 p(0.05f + 0.1f * (i % 20), 0.05f + 0.1f * (i / 20));
-            if (std::abs(p.x - 1) > 0.26f || p.y > 0.6f) e.spawnParticle(p);
-        }
+        tankWithRoomForAFloat(s);
         rv::SceneObject& body = s.box({1, 0.3f}, {0.4f, 0.4f}).object();
         body.addComponent<StandInFloat>().mass = c.mass;
         s.steps(150);
