@@ -37,6 +37,59 @@ def drag_test():
     ]}
 
 
+def ui(name, anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5), components=(),
+       children=()):
+    return {"name": name, "ui": {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+                                 "pivot": list(pivot), "anchoredPosition": list(position),
+                                 "sizeDelta": list(size)},
+            "components": list(components), "children": list(children)}
+
+
+def loading():
+    return {"name": "Loading", "objects": [
+        camera(background=(0.36, 0.66, 0.9, 1)),
+        mesh("Hill", "Sphere", "Materials/Ground/Grass", (0, -9, 6), (30, 12, 4)),
+        {"name": "Canvas", "ui": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "Canvas"}], "children": [
+            ui("Title", (0.5, 0.62), (0.5, 0.62), size=(900, 160), components=[
+                {"type": "Label", "text": "Rivulet", "fontSize": 128, "color": [1, 1, 1, 1]}]),
+            ui("Tagline", (0.5, 0.5), (0.5, 0.5), size=(900, 60), components=[
+                {"type": "Label", "text": "Lead the water home", "fontSize": 40,
+                 "color": [0.9, 0.96, 1, 1]}]),
+            ui("Bar", (0.5, 0.3), (0.5, 0.3), size=(520, 28), components=[
+                {"type": "Image", "sprite": "Textures/Panel", "border": 12,
+                 "color": [0.1, 0.25, 0.45, 0.55]}], children=[
+                ui("Fill", (0, 0), (0, 1), components=[
+                    {"type": "Image", "sprite": "Textures/Panel", "border": 12,
+                     "color": [1, 0.8, 0.25, 1]}])]),
+         ]},
+        {"name": "Level Loader", "components": [
+            {"type": "LevelLoader"}, {"type": "LoadingScreen", "levelLoadDelay": 1.0},
+            {"type": "LoadingBar", "fill": "Canvas/Bar/Fill"}]},
+    ]}
+
+
+def temporary_level(name, splines, theme):
+    """A level to walk through the level flow with until the real levels come: a camera, a
+    ground to drag, the loader and its analytics, and a theme."""
+    ground = []
+    for i, (points, joined) in enumerate(splines):
+        ground.append(ground_spline("Spline %d" % i, points,
+                                    connected_to=("Ground/Spline %d" % (i - 1)) if joined else None))
+    return {"name": name, "objects": [
+        camera(),
+        mesh("Hill", "Sphere", "Materials/Ground/Grass", (-4, -9, 8), (26, 12, 4)),
+        {"name": "Ground", "children": ground},
+        spline_icons(),
+        {"name": "Goal", "position": [13, 0, 0]},
+        touch_control(),
+        {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
+        {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
+                                           "groundMaterial": "Materials/Ground/Grass",
+                                           "groundMesh": "Hill", "index": theme}]},
+    ]}
+
+
 def write(path, scene):
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
@@ -45,3 +98,9 @@ def write(path, scene):
 
 if __name__ == "__main__":
     write("assets/Scenes/DragTest.json", drag_test())
+    write("assets/Scenes/Loading.json", loading())
+    write("assets/Scenes/Level1.json", temporary_level("Level1", [
+        ([(8, 2), (5, 1.5), (2, 1), (-1, 0.5), (-4, 0), (-7, 0.5)], False)], 0))
+    write("assets/Scenes/Level2.json", temporary_level("Level2", [
+        ([(8, 3), (5, 2.5), (2, 2)], False),
+        ([(2, 2), (-1, 0), (-4, -0.5), (-7, 0)], True)], 2))

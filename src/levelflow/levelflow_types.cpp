@@ -5,6 +5,7 @@
 #include "levelflow/level_complete_ui.h"
 #include "levelflow/level_loader.h"
 #include "levelflow/loader.h"
+#include "levelflow/loading_bar.h"
 #include "levelflow/loading_screen.h"
 #include "levelflow/themes.h"
 #include "levelflow/themes_handler.h"
@@ -45,6 +46,9 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
         .field("groundMesh", &ThemesHandler::groundMesh)
         .field("randomTheme", &ThemesHandler::randomTheme)
         .field("index", &ThemesHandler::index);
+    registry.component<LoadingBar>("LoadingBar")
+        .field("fill", &LoadingBar::fill)
+        .field("loadingScreen", &LoadingBar::loadingScreen);
     // Made by code only, never placed in a scene: a readable name for the log is enough.
     rv::registerTypeName(typeid(Loader::LoadingRunner), "LoadingRunner");
 }

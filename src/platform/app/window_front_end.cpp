@@ -1,5 +1,7 @@
 #include "platform/app/window_front_end.h"
 
+#include "platform/sdk/social_sdk.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -138,9 +140,12 @@ class WindowLoop {
             savedScale_ = t.timeScale;
             t.timeScale = 0;
             paused_ = true;
+            socialSdkWindowShown(false);
         } else if (!hidden && paused_) {
             t.timeScale = savedScale_;
             paused_ = false;
+            // The social SDK hears of it too (its hide callback is the game's to answer).
+            socialSdkWindowShown(true);
         }
     }
     void toggleFullScreen() {
