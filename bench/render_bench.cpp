@@ -57,11 +57,7 @@ void drawFrames(benchmark::State& state, rv::World& world) {
     state.counters["meshes"] = renderer.stats().meshes;
 }
 
-void BM_Frame500Quads(benchmark::State& state) {
-    if (!context()) return state.SkipWithError("no headless GL context");
-    rv::Log::setEcho(false);
-    rv::World world;
-    addCamera(world);
+void add500Quads(rv::World& world) {
     auto m = std::make_shared<rv::Material>();
     m->setColor({0.4f, 0.7f, 0.3f, 1});
     for (int i = 0; i < 500; ++i) {
@@ -72,15 +68,9 @@ void BM_Frame500Quads(benchmark::State& state) {
         r.shape = rv::MeshShape::Quad;
         r.setSharedMaterial(m);
     }
-    drawFrames(state, world);
 }
-BENCHMARK(BM_Frame500Quads)->Unit(benchmark::kMillisecond);
 
-void BM_Frame5000ParticleSprites(benchmark::State& state) {
-    if (!context()) return state.SkipWithError("no headless GL context");
-    rv::Log::setEcho(false);
-    rv::World world;
-    addCamera(world);
+void add5000ParticleSprites(rv::World& world) {
     auto drop = rv::Texture::disc(32);
     for (int i = 0; i < 5000; ++i) {
         rv::SceneObject& o = world.createObject("Particle");
@@ -90,15 +80,9 @@ void BM_Frame5000ParticleSprites(benchmark::State& state) {
         s.size = {0.2f, 0.2f};
         s.color = {0.3f, 0.6f, 1, 0.9f};
     }
-    drawFrames(state, world);
 }
-BENCHMARK(BM_Frame5000ParticleSprites)->Unit(benchmark::kMillisecond);
 
-void BM_Frame200Glyphs(benchmark::State& state) {
-    if (!context()) return state.SkipWithError("no headless GL context");
-    rv::Log::setEcho(false);
-    rv::World world;
-    addCamera(world);
+void add200Glyphs(rv::World& world) {
     rv::SceneObject& canvas = world.createUIObject("Canvas");
     *canvas.transform().rect() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     canvas.addComponent<rv::Canvas>();
@@ -112,8 +96,38 @@ void BM_Frame200Glyphs(benchmark::State& state) {
     auto& label = o.addComponent<rv::Label>();
     label.text = text;
     label.fontSize = 30;
+}
+
+/// A frame of a world filled by `fill`.
+template <void (*... Fill)(rv::World&)>
+void frameOf(benchmark::State& state) {
+    if (!context()) return state.SkipWithError("no headless GL context");
+    rv::Log::setEcho(false);
+    rv::World world;
+    addCamera(world);
+    (Fill(world), ...);
     drawFrames(state, world);
 }
+
+void BM_Frame500Quads(benchmark::State& state) {
+    frameOf<add500Quads>(state);
+}
+BENCHMARK(BM_Frame500Quads)->Unit(benchmark::kMillisecond);
+
+void BM_Frame5000ParticleSprites(benchmark::State& state) {
+    frameOf<add5000ParticleSprites>(state);
+}
+BENCHMARK(BM_Frame5000ParticleSprites)->Unit(benchmark::kMillisecond);
+
+void BM_Frame200Glyphs(benchmark::State& state) {
+    frameOf<add200Glyphs>(state);
+}
 BENCHMARK(BM_Frame200Glyphs)->Unit(benchmark::kMillisecond);
+
+/// All three in one scene: what a busy level asks of a frame.
+void BM_FrameQuadsParticlesGlyphs(benchmark::State& state) {
+    frameOf<add500Quads, add5000ParticleSprites, add200Glyphs>(state);
+}
+BENCHMARK(BM_FrameQuadsParticlesGlyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
