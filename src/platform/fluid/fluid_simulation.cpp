@@ -6,10 +6,6 @@
 #include "platform/fluid/kernels.h"
 #include "platform/fluid/shape_distance.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace rv::fluid {
 
 namespace {
@@ -90,12 +86,17 @@ void FluidSimulation::setCapacity(int capacity) {
     velocity_.resize(capacity, Vec2(0));
     listIndex_.resize(capacity, -1);
     active_.reserve(capacity);
-    // One more than the particles: the far-away point that pads the neighbour lists.
-    const size_t n = static_cast<size_t>(capacity) + 1;
-    for (auto* v : {&predicted_, &moved_, &start_, &pos_, &vel_, &velNext_, &delta_})
+    // Room past the particles for the sinks of the pair sweeps and the overhang of the pair
+    // search, which reads points in blocks of four.
+    const size_t n = static_cast<size_t>(capacity) + 4;
+    for (auto* v : {&predicted_, &moved_, &start_, &pos_, &vel_, &prevPos_, &prevVel_})
         sizeAtLeast(*v, n);
     sizeAtLeast(id_, n);
+    sizeAtLeast(prevId_, n);
     sizeAtLeast(lambda_, n);
+    // The sweeps' scratch only grows, so what it holds stays zero.
+    if (delta_.size() < n) delta_.resize(n, Vec2(0.0f));
+    if (sums_.size() < n) sums_.resize(n, SlotSums{});
 }
 
 void FluidSimulation::spawn(int i, Vec2 position, Vec2 velocity) {
@@ -129,183 +130,110 @@ void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState>
     substeps = std::max(1, substeps);
     const float h = dt / static_cast<float>(substeps);
     for (int k = 0; k < substeps; ++k) {
-        const Substep s{h, float(k) / float(substeps), float(k + 1) / float(substeps),
+        const Substep s{h, float(k) / float(substeps), float(k + 1) / float(substeps), k == 0,
                         k == substeps - 1};
-        predict(h);
-        findNeighbours();
+        predict(s);
+        sortIntoGrid(s);
         solveDensity();
         collide(s, colliders, contacts);
         updateVelocities(h);
         applyViscosity();
-        writeBack();
+        finish(s);
     }
 }
 
 // --- the phases -----------------------------------------------------------------------------
 
-void FluidSimulation::predict(float h) {
-    const Vec2 g = params_.gravity * h;
-    const float vmax = params_.maxSpeed;
-    auto body = [&](int b, int e) {
-        for (int k = b; k < e; ++k) {
-            const int i = active_[k];
-            const Vec2 v = clampLength(velocity_[i] + g, vmax);
-            moved_[k] = v;
-            predicted_[k] = position_[i] + v * h;
-        }
-    };
-    forRange(runner_, activeCount(), body);
+void FluidSimulation::predict(const Substep& s) {
+    const Vec2 g = params_.gravity * s.h;
+    const float vmax = params_.maxSpeed, h = s.h;
+    if (s.first) {
+        auto body = [&](int b, int e) {
+            for (int k = b; k < e; ++k) {
+                const int i = active_[k];
+                const Vec2 v = clampLength(velocity_[i] + g, vmax);
+                moved_[k] = v;
+                predicted_[k] = position_[i] + v * h;
+            }
+        };
+        forRange(runner_, activeCount(), body);
+    } else {
+        auto body = [&](int b, int e) {
+            for (int k = b; k < e; ++k) {
+                const Vec2 v = clampLength(prevVel_[k] + g, vmax);
+                moved_[k] = v;
+                predicted_[k] = prevPos_[k] + v * h;
+            }
+        };
+        forRange(runner_, activeCount(), body);
+    }
 }
 
-void FluidSimulation::findNeighbours() {
+void FluidSimulation::sortIntoGrid(const Substep& s) {
     const int n = activeCount();
     grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_);
-    const std::span<const int> order = grid_.order();
+    const int* order = grid_.order().data();
     auto gather = [&](int b, int e) {
-        for (int s = b; s < e; ++s) {
-            const int k = order[s];
-            const int i = active_[k];
-            id_[s] = i;
-            pos_[s] = predicted_[k];
-            vel_[s] = moved_[k];
-            start_[s] = position_[i];
+        for (int t = b; t < e; ++t) {
+            const int k = order[t];
+            pos_[t] = predicted_[k];
+            vel_[t] = moved_[k];
+        }
+        if (s.first) {
+            for (int t = b; t < e; ++t) {
+                const int i = active_[order[t]];
+                id_[t] = i;
+                start_[t] = position_[i];
+            }
+        } else {
+            for (int t = b; t < e; ++t) {
+                const int k = order[t];
+                id_[t] = prevId_[k];
+                start_[t] = prevPos_[k];
+            }
         }
     };
     forRange(runner_, n, gather);
-    placePadding(n);
-    grid_.findNeighbours(std::span<const Vec2>(pos_.data(), n), kernelRadius_, kBlock);
+    placeSinks(n);
+    grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_);
 }
 
-void FluidSimulation::placePadding(int n) {
+void FluidSimulation::placeSinks(int n) {
     // Far enough that every kernel is 0, near enough that squares stay finite.
-    pos_[n] = Vec2(1e15f);
-    vel_[n] = Vec2(0.0f);
-    lambda_[n] = 0;
+    for (int k = 0; k < 2; ++k) {
+        pos_[n + k] = Vec2(k == 0 ? 1e15f : -1e15f);
+        vel_[n + k] = Vec2(0.0f);
+        lambda_[n + k] = 0;
+    }
+}
+
+PairLists FluidSimulation::pairLists() const {
+    return {grid_.firsts(), grid_.seconds(), grid_.pairCount(), activeCount()};
 }
 
 void FluidSimulation::solveDensity() {
-    const int n = activeCount();
-    sizeAtLeast(pairSlope_, static_cast<size_t>(grid_.pairCount()));
-    sizeAtLeast(pairClose_, static_cast<size_t>(grid_.pairCount()));
-    // Positions stay put between the two passes of an iteration, so the first keeps what the
-    // second needs of each pair (the gradient's factor and the artificial pressure). The loops
-    // copy what they read into locals: stores through float pointers would otherwise make the
-    // compiler reload every captured float for every pair.
-    DensityPass pass{SmoothingRadius(kernelRadius_),
-                     1.0f / restKernelSum_,
-                     params_.relaxation * restStiffness_,
-                     params_.artificialPressure / restStiffness_,
-                     restKernelSum_ / closeKernel_,
-                     pos_.data(),
-                     lambda_.data(),
-                     delta_.data(),
-                     pairSlope_.data(),
-                     pairClose_.data(),
-                     &grid_};
-    auto lambdas = [&pass](int b, int e) { pass.lambdas(b, e); };
-    auto corrections = [&pass](int b, int e) { pass.corrections(b, e); };
-    auto apply = [&pass](int b, int e) {
-        for (int s = b; s < e; ++s)
-            pass.pos[s] += pass.delta[s];
-    };
+    const size_t pairs = static_cast<size_t>(grid_.pairCount() + NeighbourGrid::kPairSlack);
+    sizeAtLeast(pairGradX_, pairs);
+    sizeAtLeast(pairGradY_, pairs);
+    sizeAtLeast(pairClose_, pairs);
+    // Positions stay put between the two sweeps of an iteration, so the first keeps what the
+    // second needs of each pair (the kernel gradient and the artificial pressure).
+    const DensitySweeps sweeps{.kernel = SmoothingRadius(kernelRadius_),
+                               .invRest = 1.0f / restKernelSum_,
+                               .softness = params_.relaxation * restStiffness_,
+                               .closeScale = params_.artificialPressure / restStiffness_,
+                               .closeNorm = restKernelSum_ / closeKernel_,
+                               .pairs = pairLists(),
+                               .pos = pos_.data(),
+                               .lambda = lambda_.data(),
+                               .sums = sums_.data(),
+                               .delta = delta_.data(),
+                               .gradX = pairGradX_.data(),
+                               .gradY = pairGradY_.data(),
+                               .close = pairClose_.data()};
     for (int it = 0; it < params_.iterations; ++it) {
-        forRange(runner_, n, lambdas);
-        forRange(runner_, n, corrections);
-        forRange(runner_, n, apply);
-    }
-}
-
-void FluidSimulation::DensityPass::lambdas(int b, int e) const {
-    const SmoothingRadius k = kernel;
-    const float invR0 = invRest, soft = softness, closeK = closeScale, closeN = closeNorm;
-    const float self = poly6(0.0f, k) * invR0;
-    const Vec2* p = pos;
-    for (int s = b; s < e; ++s) {
-        const Vec2 ps = p[s];
-        float density = self, gx = 0, gy = 0, grad2 = 0;
-        float* sl = slope + grid->firstPair(s);
-        float* cl = close + grid->firstPair(s);
-        const std::span<const int> nb = grid->neighbours(s);
-        const int count = static_cast<int>(nb.size());
-        int n = 0;
-#if defined(__SSE2__)
-        // Four neighbours at a time: the same sums as the loop below, in the four lanes.
-        const __m128 h2 = _mm_set1_ps(k.h2), h = _mm_set1_ps(k.h), zero = _mm_setzero_ps();
-        const __m128 wScale = _mm_set1_ps(k.poly6Factor * invR0);
-        const __m128 gScale = _mm_set1_ps(k.spikyGradFactor * invR0);
-        const __m128 tiny = _mm_set1_ps(1e-12f), half = _mm_set1_ps(0.5f),
-                     three = _mm_set1_ps(3.0f);
-        const __m128 cN = _mm_set1_ps(closeN), cK = _mm_set1_ps(-closeK);
-        const __m128 sx = _mm_set1_ps(ps.x), sy = _mm_set1_ps(ps.y);
-        __m128 vDensity = zero, vGx = zero, vGy = zero, vGrad2 = zero;
-        for (; n + 4 <= count; n += 4) {
-            const Vec2 q0 = p[nb[n]], q1 = p[nb[n + 1]], q2 = p[nb[n + 2]], q3 = p[nb[n + 3]];
-            const __m128 dx = _mm_sub_ps(sx, _mm_set_ps(q3.x, q2.x, q1.x, q0.x));
-            const __m128 dy = _mm_sub_ps(sy, _mm_set_ps(q3.y, q2.y, q1.y, q0.y));
-            const __m128 r2 = _mm_max_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), tiny);
-            __m128 invR = _mm_rsqrt_ps(r2);
-            invR = _mm_mul_ps(_mm_mul_ps(half, invR),
-                              _mm_sub_ps(three, _mm_mul_ps(_mm_mul_ps(r2, invR), invR)));
-            const __m128 a = _mm_max_ps(_mm_sub_ps(h2, r2), zero);
-            const __m128 w = _mm_mul_ps(wScale, _mm_mul_ps(_mm_mul_ps(a, a), a));
-            const __m128 d = _mm_max_ps(_mm_sub_ps(h, _mm_mul_ps(r2, invR)), zero);
-            const __m128 g = _mm_mul_ps(_mm_mul_ps(gScale, _mm_mul_ps(d, d)), invR);
-            vDensity = _mm_add_ps(vDensity, w);
-            vGx = _mm_add_ps(vGx, _mm_mul_ps(dx, g));
-            vGy = _mm_add_ps(vGy, _mm_mul_ps(dy, g));
-            vGrad2 = _mm_add_ps(vGrad2, _mm_mul_ps(_mm_mul_ps(g, g), r2));
-            const __m128 c = _mm_mul_ps(w, cN);
-            const __m128 c2 = _mm_mul_ps(c, c);
-            _mm_storeu_ps(sl + n, g);
-            _mm_storeu_ps(cl + n, _mm_mul_ps(cK, _mm_mul_ps(c2, c2)));
-        }
-        alignas(16) float lanes[4][4];
-        _mm_store_ps(lanes[0], vDensity);
-        _mm_store_ps(lanes[1], vGx);
-        _mm_store_ps(lanes[2], vGy);
-        _mm_store_ps(lanes[3], vGrad2);
-        density += (lanes[0][0] + lanes[0][1]) + (lanes[0][2] + lanes[0][3]);
-        gx += (lanes[1][0] + lanes[1][1]) + (lanes[1][2] + lanes[1][3]);
-        gy += (lanes[2][0] + lanes[2][1]) + (lanes[2][2] + lanes[2][3]);
-        grad2 += (lanes[3][0] + lanes[3][1]) + (lanes[3][2] + lanes[3][3]);
-#endif
-        for (; n < count; ++n) {
-            const int j = nb[n];
-            const float dx = ps.x - p[j].x, dy = ps.y - p[j].y;
-            const float q = dx * dx + dy * dy;
-            const float r2 = q > 1e-12f ? q : 1e-12f;
-            const float invR = inverseSqrt(r2);
-            const float w = poly6(r2, k) * invR0;
-            const float g = spikySlope(r2 * invR, k) * invR0 * invR;
-            density += w;
-            gx += dx * g;
-            gy += dy * g;
-            grad2 += g * g * r2;
-            const float c = w * closeN;
-            sl[n] = g;
-            cl[n] = -closeK * (c * c) * (c * c);
-        }
-        // Only compression pushes: an open surface is not pulled together.
-        const float c = std::max(density - 1.0f, 0.0f);
-        lambda[s] = -c / (grad2 + gx * gx + gy * gy + soft);
-    }
-}
-
-void FluidSimulation::DensityPass::corrections(int b, int e) const {
-    const Vec2* p = pos;
-    const float* lam = lambda;
-    for (int s = b; s < e; ++s) {
-        const Vec2 ps = p[s];
-        const float li = lam[s];
-        const float* sl = slope + grid->firstPair(s);
-        const float* cl = close + grid->firstPair(s);
-        float dx = 0, dy = 0;
-        for (int j : grid->neighbours(s)) {
-            const float f = (li + lam[j] + *cl++) * *sl++;
-            dx += (ps.x - p[j].x) * f;
-            dy += (ps.y - p[j].y) * f;
-        }
-        delta[s] = Vec2(dx, dy);
+        sweeps.multipliers();
+        sweeps.corrections();
     }
 }
 
@@ -371,12 +299,21 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                 }
                 if (end != b) {
                     const Vec2 moved = f1.world(end);
-                    const Vec2 delta = moved - pos_[p];
+                    // The push the body gets is the momentum the particle loses against it: its
+                    // speed into the surface relative to the surface's own motion there. The
+                    // correction of its position can be much larger (a body moved over a
+                    // particle) without being a blow.
+                    const Vec2 n(f1.toWorld * localNormal(shape, end, depth));
+                    const Vec2 particleVelocity = (pos_[p] - start_[p]) * (1.0f / s.h);
+                    const Vec2 surfaceVelocity = (moved - f0.world(end)) * (1.0f / s.h);
+                    const float approach = glm::dot(particleVelocity - surfaceVelocity, n);
                     pos_[p] = moved;
-                    const Vec2 j = -delta * (mass / s.h);
-                    pushed += Vec3(j, 0.0f);
-                    const Vec2 arm = moved - Vec2(f1.center);
-                    turned += arm.x * j.y - arm.y * j.x;
+                    if (approach < 0) {
+                        const Vec2 j = n * (approach * mass);
+                        pushed += Vec3(j, 0.0f);
+                        const Vec2 arm = moved - Vec2(f1.center);
+                        turned += arm.x * j.y - arm.y * j.x;
+                    }
                 }
                 if (s.last && de < params_.contactOffset)
                     contacts.push_back(
@@ -399,27 +336,27 @@ void FluidSimulation::updateVelocities(float h) {
 }
 
 void FluidSimulation::applyViscosity() {
-    const SmoothingRadius k(kernelRadius_);
-    const float scale = params_.viscosity / restKernelSum_;
-    auto body = [&](int b, int e) {
-        for (int s = b; s < e; ++s) {
-            const Vec2 p = pos_[s], v = vel_[s];
-            Vec2 dv(0.0f);
-            for (int j : grid_.neighbours(s)) {
-                const Vec2 d = p - pos_[j];
-                dv += (vel_[j] - v) * poly6(d.x * d.x + d.y * d.y, k);
-            }
-            velNext_[s] = v + dv * scale;
-        }
-    };
-    forRange(runner_, activeCount(), body);
+    const ViscositySweep sweep{SmoothingRadius(kernelRadius_),
+                               params_.viscosity / restKernelSum_,
+                               pairLists(),
+                               pos_.data(),
+                               vel_.data(),
+                               delta_.data()};
+    sweep.apply();
 }
 
-void FluidSimulation::writeBack() {
+void FluidSimulation::finish(const Substep& s) {
+    if (!s.last) {
+        // The next substep starts from this one's arrays, in this one's order.
+        std::swap(pos_, prevPos_);
+        std::swap(vel_, prevVel_);
+        std::swap(id_, prevId_);
+        return;
+    }
     auto body = [&](int b, int e) {
-        for (int s = b; s < e; ++s) {
-            position_[id_[s]] = pos_[s];
-            velocity_[id_[s]] = velNext_[s];
+        for (int t = b; t < e; ++t) {
+            position_[id_[t]] = pos_[t];
+            velocity_[id_[t]] = vel_[t];
         }
     };
     forRange(runner_, activeCount(), body);
@@ -434,29 +371,39 @@ void FluidSimulation::measureDensity(std::vector<float>& ratio) {
     for (int k = 0; k < n; ++k)
         predicted_[k] = position_[active_[k]];
     grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_);
+    const std::span<const int> order = grid_.order();
     for (int s = 0; s < n; ++s)
-        pos_[s] = predicted_[grid_.order()[s]];
-    placePadding(n);
-    grid_.findNeighbours(std::span<const Vec2>(pos_.data(), n), kernelRadius_, kBlock);
+        pos_[s] = predicted_[order[s]];
+    placeSinks(n);
+    grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_);
     const SmoothingRadius k(kernelRadius_);
-    for (int s = 0; s < n; ++s) {
-        float sum = poly6(0.0f, k);
-        for (int j : grid_.neighbours(s)) {
-            const Vec2 d = pos_[s] - pos_[j];
-            sum += poly6(d.x * d.x + d.y * d.y, k);
-        }
-        ratio[active_[grid_.order()[s]]] = sum / restKernelSum_;
+    // The kernel sums, gathered in lambda_ (free outside the step).
+    for (int s = 0; s < n; ++s)
+        lambda_[s] = poly6(0.0f, k);
+    const int* first = grid_.firsts();
+    const int* second = grid_.seconds();
+    for (int m = 0; m < grid_.pairCount(); ++m) {
+        const Vec2 d = pos_[first[m]] - pos_[second[m]];
+        const float w = poly6(d.x * d.x + d.y * d.y, k);
+        lambda_[first[m]] += w;
+        lambda_[second[m]] += w;
     }
+    for (int s = 0; s < n; ++s)
+        ratio[active_[order[s]]] = lambda_[s] / restKernelSum_;
 }
 
 size_t FluidSimulation::bytesHeld() const {
     const size_t vec2 = sizeof(Vec2);
     size_t bytes = (position_.capacity() + velocity_.capacity() + predicted_.capacity() +
                     moved_.capacity() + start_.capacity() + pos_.capacity() + vel_.capacity() +
-                    velNext_.capacity() + delta_.capacity()) *
+                    prevPos_.capacity() + prevVel_.capacity() + delta_.capacity()) *
                    vec2;
-    bytes += (listIndex_.capacity() + active_.capacity() + id_.capacity()) * sizeof(int);
-    bytes += (lambda_.capacity() + pairSlope_.capacity() + pairClose_.capacity()) * sizeof(float);
+    bytes += (listIndex_.capacity() + active_.capacity() + id_.capacity() + prevId_.capacity()) *
+             sizeof(int);
+    bytes += (lambda_.capacity() + pairGradX_.capacity() + pairGradY_.capacity() +
+              pairClose_.capacity()) *
+             sizeof(float);
+    bytes += sums_.capacity() * sizeof(SlotSums);
     return bytes + grid_.bytesHeld();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/fluid/fluid_contact.h"
 #include "platform/fluid/kernels.h"
 #include "platform/fluid/neighbour_grid.h"
+#include "platform/fluid/pair_sweeps.h"
 #include "platform/fluid/range_runner.h"
 #include "platform/physics/collider_shape.h"
 
@@ -64,7 +65,8 @@ class FluidSimulation {
   public:
     void setParameters(const FluidParameters& p);
     const FluidParameters& parameters() const { return params_; }
-    /// Spreads the per-particle loops over `runner` (nullptr: this thread).
+    /// Spreads the per-particle loops over `runner` (nullptr: this thread). The sweeps over
+    /// neighbour pairs add to both particles of a pair and stay on this thread.
     void setRunner(RangeRunner* runner) { runner_ = runner; }
 
     /// Number of particle slots. Growing allocates; slots past the new end are removed.
@@ -102,35 +104,19 @@ class FluidSimulation {
         float h;   // seconds
         float t0;  // fraction of the step at its start
         float t1;  // and at its end
+        bool first;
         bool last;
     };
-    // The two passes of one Jacobi iteration, over a range of sorted slots.
-    struct DensityPass {
-        SmoothingRadius kernel;
-        float invRest;
-        float softness;
-        float closeScale;
-        float closeNorm;
-        Vec2* pos;
-        float* lambda;
-        Vec2* delta;
-        float* slope;
-        float* close;
-        const NeighbourGrid* grid;
-        void lambdas(int begin, int end) const;
-        void corrections(int begin, int end) const;
-    };
-    /// Neighbour lists come in blocks of this many (padded with a far-away point).
-    static constexpr int kBlock = 4;
-    void placePadding(int n);
-    void predict(float h);
-    void findNeighbours();
+    void placeSinks(int n);
+    void predict(const Substep& s);
+    void sortIntoGrid(const Substep& s);
     void solveDensity();
     void collide(const Substep& s, std::span<FluidColliderState> colliders,
                  FluidContacts& contacts);
     void updateVelocities(float h);
     void applyViscosity();
-    void writeBack();
+    void finish(const Substep& s);
+    PairLists pairLists() const;
 
     FluidParameters params_;
     RangeRunner* runner_ = nullptr;
@@ -145,18 +131,26 @@ class FluidSimulation {
     std::vector<int> listIndex_;  // index in active_, -1 when free
     std::vector<int> active_;
 
-    // The substep's working set, in grid order (slot s of the sorted arrays).
+    // The working set of a substep, in grid order, with two slots more than the particles: the
+    // sinks, two points far from everything and from each other that the pair sweeps pair to
+    // fill their last block of four. Between the substeps of a step the water stays in these arrays
+    // (the previous substep's order in prev*), and only the last one writes the particle slots
+    // back.
     NeighbourGrid grid_;
-    std::vector<Vec2> predicted_;  // active_ order, before sorting
-    std::vector<Vec2> moved_;      // active_ order
+    std::vector<Vec2> predicted_;  // in the previous order
+    std::vector<Vec2> moved_;      // the predicted velocities, in the previous order
     std::vector<int> id_;          // sorted -> particle slot
     std::vector<Vec2> start_;      // positions at the substep's start
     std::vector<Vec2> pos_;        // predicted, then corrected positions
     std::vector<Vec2> vel_;
-    std::vector<Vec2> velNext_;
+    std::vector<int> prevId_;
+    std::vector<Vec2> prevPos_;
+    std::vector<Vec2> prevVel_;
     std::vector<float> lambda_;
-    std::vector<Vec2> delta_;
-    std::vector<float> pairSlope_;  // per neighbour pair, for the correction pass
+    std::vector<SlotSums> sums_;    // scratch of the sweeps, kept all zero between them
+    std::vector<Vec2> delta_;       // the same
+    std::vector<float> pairGradX_;  // per neighbour pair, for the correction sweep
+    std::vector<float> pairGradY_;
     std::vector<float> pairClose_;
 };
 

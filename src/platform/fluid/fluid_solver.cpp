@@ -5,6 +5,8 @@
 #include "platform/fluid/fluid_collider_world.h"
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/shape_distance.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/world.h"
 
 namespace rv {
@@ -92,8 +94,39 @@ void FluidSolver::step(float dt, int substeps) {
         e->update(sim_, dt);
     FluidColliderWorld& colliders = FluidColliderWorld::of(world());
     colliders.capture();
-    sim_.step(dt, substeps, colliders.states(), contacts_);
+    // Several solvers may push the same collider in one physics step: each hands its bodies
+    // only what its own particles added.
+    const std::span<fluid::FluidColliderState> states = colliders.states();
+    if (pushesBefore_.size() < states.size()) pushesBefore_.resize(states.size());
+    for (size_t i = 0; i < states.size(); ++i)
+        pushesBefore_[i] = {states[i].impulse, states[i].angularImpulse};
+    sim_.step(dt, substeps, states, contacts_);
+    pushBodies(colliders);
     if (!collision.empty()) collision.raise(*this, contacts_);
+}
+
+void FluidSolver::pushBodies(FluidColliderWorld& colliders) {
+    const std::span<fluid::FluidColliderState> states = colliders.states();
+    for (size_t i = 0; i < states.size(); ++i) {
+        const fluid::FluidColliderState& s = states[i];
+        if (!s.active || !s.blocks) continue;
+        const Vec3 impulse = s.impulse - pushesBefore_[i].impulse;
+        const float turn = s.angularImpulse - pushesBefore_[i].angular;
+        if (impulse == Vec3(0.0f) && turn == 0.0f) continue;
+        Collider* owner = colliders.handle(static_cast<int>(i)).owner;
+        Rigidbody* body = owner ? owner->attachedRigidbody() : nullptr;
+        if (!body || body->isKinematic) continue;
+        // The water meets the body only once a step, so a light body could take a blow far
+        // above anything the water can do (particles squeezed between it and a wall): the
+        // speed it gains from the water in one step is bounded.
+        const float mass = std::max(body->mass, 1e-3f);
+        const float limit = maxBodyAcceleration * world().time().fixedDeltaTime;
+        const float gain = glm::length(impulse) / mass;
+        const float scale = gain > limit ? limit / gain : 1.0f;
+        // The pushes were summed about the shape's centre: the same impulse there, and the turn.
+        body->addImpulseAt(impulse * scale, s.to.center);
+        if (turn != 0.0f) body->addAngularImpulse(Vec3(0.0f, 0.0f, turn * scale));
+    }
 }
 
 void FluidSolver::boxQuery(const FluidBoxQuery& query, FluidBoxHits& out) const {

@@ -13,6 +13,7 @@
 namespace rv {
 
 class FluidEmitter;
+class FluidColliderWorld;
 
 /// Who owns a solver particle.
 struct FluidParticleActor {
@@ -23,9 +24,10 @@ struct FluidParticleActor {
 };
 
 /// Steps the particles of every emitter that pours into it, in the plane z = 0, and reports
-/// what touches the colliders. A FluidUpdater steps it from the physics step. Particle size,
-/// rest density and viscosity come from the emitters' blueprint (the one with the largest
-/// particles when they differ); the fields below are the solve's settings.
+/// what touches the colliders. Dynamic rigid bodies whose colliders push particles out are pushed
+/// back by them, so a light body floats on the water. A FluidUpdater steps it from the physics
+/// step. Particle size, rest density and viscosity come from the emitters' blueprint (the one with
+/// the largest particles when they differ); the fields below are the solve's settings.
 class FluidSolver : public Component {
   public:
     /// Density iterations per substep. More is stiffer water and a slower step.
@@ -42,6 +44,10 @@ class FluidSolver : public Component {
     float artificialPressure = 0.002f;
     /// Contacts are reported for particles closer than this to a collider (world units).
     float contactOffset = 0.1f;
+    /// Metres per second squared: the most the water can speed a dynamic body up in one
+    /// physics step, so particles squeezed between a light body and a wall cannot fling it. Well
+    /// above what the water's lift gives a float (about six times gravity for the goal's).
+    float maxBodyAcceleration = 300.0f;
 
     /// Raised on the main thread after each step, with every particle near a collider.
     Event<FluidSolver&, const FluidContacts&> collision;
@@ -82,12 +88,19 @@ class FluidSolver : public Component {
     /// Hands the settings and the blueprint's values to the simulation when they changed.
     void configure();
     fluid::FluidParameters parameters() const;
+    /// Two-way coupling: dynamic rigid bodies get the pushes of the particles they pushed out.
+    void pushBodies(FluidColliderWorld& colliders);
 
     fluid::FluidSimulation sim_;
     std::vector<FluidEmitter*> emitters_;
     std::vector<FluidParticleActor> actors_;
     FluidContacts contacts_;
-    int used_ = 0;  // solver indices handed out to emitters so far
+    struct Push {
+        Vec3 impulse{0, 0, 0};
+        float angular = 0;
+    };
+    std::vector<Push> pushesBefore_;  // the colliders' pushes before this solver's step
+    int used_ = 0;                    // solver indices handed out to emitters so far
     bool configured_ = false;
 };
 

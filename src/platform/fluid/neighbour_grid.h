@@ -16,23 +16,25 @@ class NeighbourGrid {
     /// the points' bounds; when that would take more than a few cells per point, the cells grow
     /// so the grid's memory stays bounded by the particle count.
     void build(std::span<const Vec2> points, float cellSize);
+    /// The same, for callers that already know the points' bounds [lo, hi].
+    void build(std::span<const Vec2> points, float cellSize, Vec2 lo, Vec2 hi);
 
     /// order()[slot] is the index into the built points of the point sorted into `slot`.
-    std::span<const int> order() const { return order_; }
+    std::span<const int> order() const { return {order_.data(), static_cast<size_t>(count_)}; }
 
-    /// For every sorted slot, the other slots closer than `radius` to it (both ways round),
-    /// read through neighbours(slot). `sorted` is the points in slot order. Each slot's list is
-    /// padded with the index `sorted.size()` to a multiple of `padTo`: callers keep a point far
-    /// from everything there, so loops can run in fixed blocks without a remainder.
-    void findNeighbours(std::span<const Vec2> sorted, float radius, int padTo = 1);
-    /// The slots near `slot` (padding included), as the last findNeighbours left them.
-    std::span<const int> neighbours(int slot) const {
-        return {list_.data() + start_[slot], list_.data() + start_[slot + 1]};
-    }
-    /// Where the neighbours of `slot` begin among all pairs, so callers can keep a value per pair.
-    int firstPair(int slot) const { return start_[slot]; }
-    /// The number of neighbour pairs found (each pair counted twice).
-    int pairCount() const { return count_ == 0 ? 0 : start_[count_]; }
+    /// Every pair of sorted slots closer than `radius` to each other, found once, as (a, b) with
+    /// a < b, in no particular order. `sorted` is the points in slot order, and three more
+    /// points past its end must be there to read (their values do not matter).
+    void findPairs(std::span<const Vec2> sorted, float radius);
+    /// The lower and the higher slot of every pair, as the last findPairs left them.
+    /// kPairSlack entries past the last pair pair slot count with slot count + 1, so loops may
+    /// run in whole blocks of four: callers keep two points there far from everything and from
+    /// each other.
+    const int* firsts() const { return first_.data(); }
+    const int* seconds() const { return second_.data(); }
+    static constexpr int kPairSlack = 4;
+    /// The number of pairs found (each counted once).
+    int pairCount() const { return pairCount_; }
 
     /// The runs of sorted slots [first, last) whose cells meet the box [lo, hi]; one run per row
     /// of cells. `fn(first, last)` is called for each.
@@ -66,11 +68,12 @@ class NeighbourGrid {
     int width_ = 0;
     int height_ = 0;
     int count_ = 0;
+    int pairCount_ = 0;
     std::vector<int> cellOf_;     // per built point
     std::vector<int> cellStart_;  // per cell, plus one past the end
     std::vector<int> order_;      // slot -> built point
-    std::vector<int> start_;      // per slot, plus one: where its neighbours begin in list_
-    std::vector<int> list_;
+    std::vector<int> first_;      // the lower slot of each pair
+    std::vector<int> second_;     // the higher slot of each pair
 };
 
 }  // namespace rv::fluid

@@ -26,7 +26,9 @@ void registerPhysicsTypes(TypeRegistry& r) {
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)
-        .field("isKinematic", &Rigidbody::isKinematic);
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("positionAxes", &Rigidbody::positionAxes)
+        .field("rotationAxes", &Rigidbody::rotationAxes);
 }
 
 }  // namespace rv

@@ -417,6 +417,8 @@ void RigidWorld::syncBody(BodySlot& b, float stepDt) {
     }
 
     body.setGravity(r.useGravity && !b.kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+    body.setLinearFactor(toBt(glm::clamp(r.positionAxes, Vec3(0.0f), Vec3(1.0f))));
+    body.setAngularFactor(toBt(glm::clamp(r.rotationAxes, Vec3(0.0f), Vec3(1.0f))));
 
     if (stepDt <= 0) return;
     if (b.kinematic && (r.hasMovePosition_ || r.hasMoveRotation_)) {

@@ -45,6 +45,18 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     }
 }
 
+void Rigidbody::addImpulseAt(Vec3 impulse, Vec3 point) {
+    if (!body_ || isKinematic) return;
+    body_->activate(true);
+    body_->applyImpulse(toBt(impulse), toBt(point) - body_->getCenterOfMassPosition());
+}
+
+void Rigidbody::addAngularImpulse(Vec3 angularImpulse) {
+    if (!body_ || isKinematic) return;
+    body_->activate(true);
+    body_->applyTorqueImpulse(toBt(angularImpulse));
+}
+
 Vec3 Rigidbody::velocity() const {
     return body_ ? fromBt(body_->getLinearVelocity()) : velocity_;
 }

@@ -34,6 +34,11 @@ class Rigidbody : public Component {
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    /// 1 lets a dynamic body move along that world axis, 0 holds it there (a float that may
+    /// only rise and sink: (0, 1, 0)).
+    Vec3 positionAxes{1, 1, 1};
+    /// The same for turning about each world axis ((0, 0, 0) keeps it upright).
+    Vec3 rotationAxes{1, 1, 1};
 
     /// Moves the body to `position` (world) in the next physics step, pushing what is in the way.
     void movePosition(Vec3 position);
@@ -42,6 +47,11 @@ class Rigidbody : public Component {
     /// Adds a force, acceleration, impulse or velocity change at the centre (dynamic bodies only;
     /// ignored while the body is not in the physics world).
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    /// Adds an impulse (Newton seconds) at a world point, which also turns the body when the
+    /// point is off its centre of mass (dynamic bodies only).
+    void addImpulseAt(Vec3 impulse, Vec3 point);
+    /// Adds an angular impulse (Newton metre seconds about each world axis; dynamic bodies only).
+    void addAngularImpulse(Vec3 angularImpulse);
     /// Linear velocity, metres per second.
     Vec3 velocity() const;
     void setVelocity(Vec3 v);

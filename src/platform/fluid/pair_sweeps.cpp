@@ -1,0 +1,252 @@
+#include "platform/fluid/pair_sweeps.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rv::fluid {
+
+namespace {
+
+float multiplier(float density, float gx, float gy, float grad2, float softness) {
+    // Only compression pushes: an open surface is not pulled together.
+    const float c = std::max(density - 1.0f, 0.0f);
+    return -c / (grad2 + gx * gx + gy * gy + softness);
+}
+
+#if defined(__SSE2__)
+// The x and y of the four slots idx[0..3], one lane each.
+inline void gather(const Vec2* p, const int* idx, __m128& x, __m128& y) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(p + idx[0])),
+                                  reinterpret_cast<const __m64*>(p + idx[1]));
+    const __m128 b = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(p + idx[2])),
+                                  reinterpret_cast<const __m64*>(p + idx[3]));
+    x = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+inline __m128 gather(const float* f, const int* idx) {
+    return _mm_set_ps(f[idx[3]], f[idx[2]], f[idx[1]], f[idx[0]]);
+}
+
+// Adds (x, y) lane k to v[idx[k]] (`sign` +1) or takes it away (-1); x and y one lane a pair.
+template <int sign>
+inline void scatter(Vec2* v, const int* idx, __m128 x, __m128 y) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 xy01 = _mm_unpacklo_ps(x, y), xy23 = _mm_unpackhi_ps(x, y);
+    auto add = [](__m128 a, __m128 b) { return sign > 0 ? _mm_add_ps(a, b) : _mm_sub_ps(a, b); };
+    auto* p0 = reinterpret_cast<__m64*>(v + idx[0]);
+    _mm_storel_pi(p0, add(_mm_loadl_pi(zero, p0), xy01));
+    auto* p1 = reinterpret_cast<__m64*>(v + idx[1]);
+    _mm_storeh_pi(p1, add(_mm_loadh_pi(zero, p1), xy01));
+    auto* p2 = reinterpret_cast<__m64*>(v + idx[2]);
+    _mm_storel_pi(p2, add(_mm_loadl_pi(zero, p2), xy23));
+    auto* p3 = reinterpret_cast<__m64*>(v + idx[3]);
+    _mm_storeh_pi(p3, add(_mm_loadh_pi(zero, p3), xy23));
+}
+
+inline void addTo(SlotSums& s, __m128 q) {
+    _mm_store_ps(s.v, _mm_add_ps(_mm_load_ps(s.v), q));
+}
+#endif
+
+}  // namespace
+
+void DensitySweeps::multipliers() const {
+    const SmoothingRadius k = kernel;
+    const float invR0 = invRest, soft = softness, closeK = closeScale, closeN = closeNorm;
+    const float self = poly6(0.0f, k) * invR0;
+    const int* first = pairs.first;
+    const int* second = pairs.second;
+    const Vec2* p = pos;
+    SlotSums* acc = sums;
+    float* gxOut = gradX;
+    float* gyOut = gradY;
+    float* cl = close;
+    const int n = pairs.slots;
+#if defined(__SSE2__)
+    if (!plainLoops) {
+        const __m128 h2 = _mm_set1_ps(k.h2), h = _mm_set1_ps(k.h), zero = _mm_setzero_ps();
+        const __m128 wScale = _mm_set1_ps(k.poly6Factor * invR0);
+        const __m128 gScale = _mm_set1_ps(k.spikyGradFactor * invR0);
+        const __m128 tiny = _mm_set1_ps(1e-12f), half = _mm_set1_ps(0.5f),
+                     three = _mm_set1_ps(3.0f);
+        const __m128 cN = _mm_set1_ps(closeN), cK = _mm_set1_ps(-closeK);
+        // The second slot's gradient points the other way.
+        const __m128 flip = _mm_castsi128_ps(_mm_set_epi32(0, int(0x80000000), int(0x80000000), 0));
+        for (int m = 0; m < pairs.pairs; m += 4) {
+            const int* ia = first + m;
+            const int* ib = second + m;
+            __m128 xa, ya, xb, yb;
+            gather(p, ia, xa, ya);
+            gather(p, ib, xb, yb);
+            const __m128 dx = _mm_sub_ps(xa, xb), dy = _mm_sub_ps(ya, yb);
+            const __m128 r2 = _mm_max_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), tiny);
+            __m128 invR = _mm_rsqrt_ps(r2);
+            invR = _mm_mul_ps(_mm_mul_ps(half, invR),
+                              _mm_sub_ps(three, _mm_mul_ps(_mm_mul_ps(r2, invR), invR)));
+            const __m128 a = _mm_max_ps(_mm_sub_ps(h2, r2), zero);
+            const __m128 w = _mm_mul_ps(wScale, _mm_mul_ps(_mm_mul_ps(a, a), a));
+            const __m128 d = _mm_max_ps(_mm_sub_ps(h, _mm_mul_ps(r2, invR)), zero);
+            const __m128 g = _mm_mul_ps(_mm_mul_ps(gScale, _mm_mul_ps(d, d)), invR);
+            const __m128 c = _mm_mul_ps(w, cN);
+            const __m128 c2 = _mm_mul_ps(c, c);
+            // One row per pair: (W, gradient x, gradient y, squared gradient).
+            __m128 q0 = w, q1 = _mm_mul_ps(dx, g), q2 = _mm_mul_ps(dy, g),
+                   q3 = _mm_mul_ps(_mm_mul_ps(g, g), r2);
+            _mm_storeu_ps(gxOut + m, q1);
+            _mm_storeu_ps(gyOut + m, q2);
+            _mm_storeu_ps(cl + m, _mm_mul_ps(cK, _mm_mul_ps(c2, c2)));
+            _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
+            addTo(acc[ia[0]], q0);
+            addTo(acc[ib[0]], _mm_xor_ps(q0, flip));
+            addTo(acc[ia[1]], q1);
+            addTo(acc[ib[1]], _mm_xor_ps(q1, flip));
+            addTo(acc[ia[2]], q2);
+            addTo(acc[ib[2]], _mm_xor_ps(q2, flip));
+            addTo(acc[ia[3]], q3);
+            addTo(acc[ib[3]], _mm_xor_ps(q3, flip));
+        }
+        // Four slots at a time: their sums as columns, then the multipliers side by side.
+        const __m128 one = _mm_set1_ps(1.0f), selfV = _mm_set1_ps(self), softV = _mm_set1_ps(soft);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            __m128 s0 = _mm_load_ps(acc[i].v), s1 = _mm_load_ps(acc[i + 1].v),
+                   s2 = _mm_load_ps(acc[i + 2].v), s3 = _mm_load_ps(acc[i + 3].v);
+            for (int j = 0; j < 4; ++j)
+                _mm_store_ps(acc[i + j].v, zero);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(s0, selfV), one), zero);
+            const __m128 denom = _mm_add_ps(_mm_add_ps(s3, softV),
+                                            _mm_add_ps(_mm_mul_ps(s1, s1), _mm_mul_ps(s2, s2)));
+            _mm_storeu_ps(lambda + i, _mm_div_ps(_mm_sub_ps(zero, c), denom));
+        }
+        for (; i < n; ++i) {
+            float* s = acc[i].v;
+            lambda[i] = multiplier(self + s[0], s[1], s[2], s[3], soft);
+            s[0] = s[1] = s[2] = s[3] = 0;
+        }
+        return;
+    }
+#endif
+    for (int m = 0; m < pairs.pairs; ++m) {
+        const int i = first[m], j = second[m];
+        const float dx = p[i].x - p[j].x, dy = p[i].y - p[j].y;
+        const float q = dx * dx + dy * dy;
+        const float r2 = q > 1e-12f ? q : 1e-12f;
+        const float invR = inverseSqrt(r2);
+        const float w = poly6(r2, k) * invR0;
+        const float g = spikySlope(r2 * invR, k) * invR0 * invR;
+        const float c = w * closeN;
+        gxOut[m] = dx * g;
+        gyOut[m] = dy * g;
+        cl[m] = -closeK * (c * c) * (c * c);
+        const float g2 = g * g * r2;
+        float* si = acc[i].v;
+        si[0] += w;
+        si[1] += dx * g;
+        si[2] += dy * g;
+        si[3] += g2;
+        float* sj = acc[j].v;
+        sj[0] += w;
+        sj[1] -= dx * g;
+        sj[2] -= dy * g;
+        sj[3] += g2;
+    }
+    for (int i = 0; i < n; ++i) {
+        float* s = acc[i].v;
+        lambda[i] = multiplier(self + s[0], s[1], s[2], s[3], soft);
+        s[0] = s[1] = s[2] = s[3] = 0;
+    }
+}
+
+void DensitySweeps::corrections() const {
+    const int* first = pairs.first;
+    const int* second = pairs.second;
+    const float* lam = lambda;
+    const float* gx = gradX;
+    const float* gy = gradY;
+    const float* cl = close;
+    Vec2* dp = delta;
+    const int n = pairs.slots;
+#if defined(__SSE2__)
+    if (!plainLoops) {
+        for (int m = 0; m < pairs.pairs; m += 4) {
+            const int* ia = first + m;
+            const int* ib = second + m;
+            const __m128 f =
+                _mm_add_ps(_mm_add_ps(gather(lam, ia), gather(lam, ib)), _mm_loadu_ps(cl + m));
+            const __m128 fx = _mm_mul_ps(f, _mm_loadu_ps(gx + m));
+            const __m128 fy = _mm_mul_ps(f, _mm_loadu_ps(gy + m));
+            scatter<1>(dp, ia, fx, fy);
+            scatter<-1>(dp, ib, fx, fy);
+        }
+    } else
+#endif
+    {
+        for (int m = 0; m < pairs.pairs; ++m) {
+            const float f = lam[first[m]] + lam[second[m]] + cl[m];
+            const Vec2 d(f * gx[m], f * gy[m]);
+            dp[first[m]] += d;
+            dp[second[m]] -= d;
+        }
+    }
+    Vec2* p = pos;
+    for (int i = 0; i < n; ++i) {
+        p[i] += dp[i];
+        dp[i] = Vec2(0.0f);
+    }
+}
+
+void ViscositySweep::apply() const {
+    const SmoothingRadius k = kernel;
+    const int* first = pairs.first;
+    const int* second = pairs.second;
+    const Vec2* p = pos;
+    Vec2* v = vel;
+    Vec2* dv = change;
+    const int n = pairs.slots;
+#if defined(__SSE2__)
+    if (!plainLoops) {
+        const __m128 h2 = _mm_set1_ps(k.h2), zero = _mm_setzero_ps();
+        const __m128 wScale = _mm_set1_ps(k.poly6Factor);
+        for (int m = 0; m < pairs.pairs; m += 4) {
+            const int* ia = first + m;
+            const int* ib = second + m;
+            __m128 xa, ya, xb, yb, vxa, vya, vxb, vyb;
+            gather(p, ia, xa, ya);
+            gather(p, ib, xb, yb);
+            gather(v, ia, vxa, vya);
+            gather(v, ib, vxb, vyb);
+            const __m128 dx = _mm_sub_ps(xa, xb), dy = _mm_sub_ps(ya, yb);
+            const __m128 r2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128 a = _mm_max_ps(_mm_sub_ps(h2, r2), zero);
+            const __m128 w = _mm_mul_ps(wScale, _mm_mul_ps(_mm_mul_ps(a, a), a));
+            // What the first slot takes from the second; the second takes the opposite.
+            const __m128 cx = _mm_mul_ps(_mm_sub_ps(vxb, vxa), w);
+            const __m128 cy = _mm_mul_ps(_mm_sub_ps(vyb, vya), w);
+            scatter<1>(dv, ia, cx, cy);
+            scatter<-1>(dv, ib, cx, cy);
+        }
+    } else
+#endif
+    {
+        for (int m = 0; m < pairs.pairs; ++m) {
+            const int i = first[m], j = second[m];
+            const Vec2 d = p[i] - p[j];
+            const Vec2 c = (v[j] - v[i]) * poly6(d.x * d.x + d.y * d.y, k);
+            dv[i] += c;
+            dv[j] -= c;
+        }
+    }
+    const float s = scale;
+    for (int i = 0; i < n; ++i) {
+        v[i] += dv[i] * s;
+        dv[i] = Vec2(0.0f);
+    }
+}
+
+}  // namespace rv::fluid
