@@ -3,7 +3,8 @@
 python3 tools/make_scenes.py"""
 import json
 
-from scene_parts import camera, ground_spline, mesh, spline_icons, touch_control
+from scene_parts import (bubble, camera, camera_rig, ground_spline, mesh, spline_icons, tank,
+                         touch_control)
 
 
 def drag_test():
@@ -34,6 +35,51 @@ def drag_test():
              extra=[{"type": "SphereCollider", "radius": 0.5},
                     {"type": "Rigidbody", "mass": 1.0},
                     {"type": "AddForce", "force": [-900, 200, 0], "delay": 0.5}]),
+    ]}
+
+
+def fluid_test():
+    """Water from a spout runs down a ground spline that can be dragged, into a tank with a drain;
+    a bubble above the tank holds more water until it is tapped, and the camera follows the
+    water."""
+    water = "Settings/Blueprints/Water"
+    return {"name": "FluidTest", "objects": [
+        camera(position=(0.5, 0.8, -15.5), background=(0.56, 0.83, 0.98, 1)),
+        mesh("Sun", "Sphere", "Materials/Water/Sun", (-9.5, 7.5, 14), (3, 3, 3)),
+        mesh("Cloud A", "Sphere", "Materials/Water/Cloud", (-3, 7, 12), (4.5, 1.3, 1)),
+        mesh("Cloud B", "Sphere", "Materials/Water/Cloud", (8, 8, 12), (5.5, 1.5, 1)),
+        mesh("Backdrop Hill", "Sphere", "Materials/Ground/Grass", (-2, -10, 10), (34, 13, 4)),
+        {"name": "Ground", "children": [
+            ground_spline("Slide", [(2.6, 0.9), (0, 1.5), (-3, 2.5), (-6, 3.6), (-8.6, 4.1)]),
+        ]},
+        spline_icons(),
+        {"name": "Goal", "position": [6.6, 0, 0]},
+        touch_control(immovable=[0]),
+        tank("Tank", (2.0, -3.4), (7.0, 0.2), 0.3, "Materials/Water/TankRim",
+             "Materials/Water/TankPane", drain=(2.0, 2.9), drain_material="Materials/Water/Drain"),
+        {"name": "Water", "components": [
+            {"type": "FluidSolver"},
+            {"type": "WaterCollision"},
+            {"type": "FluidUpdater", "substeps": 4},
+            {"type": "BlueprintMobileBuild", "settings": "Settings/GameSettings",
+             "origMedium": water, "mobileMedium": water},
+            {"type": "FluidRenderer", "color": [0.12, 0.52, 0.98, 1],
+             "edgeColor": [0.72, 0.93, 1.0, 1], "opacity": 0.88, "splatRadius": 2.5, "streak": 0.035,
+             "threshold": 0.4, "edgeWidth": 0.25, "halfResolution": False}],
+         "children": [
+            {"name": "Spout", "position": [-5.8, 5.8, 0], "rotation": [0, 0, -35], "components": [
+                {"type": "FluidEmitter", "blueprint": water, "speed": 3.5, "width": 0.6,
+                 "randomVelocity": 0.05, "seed": 3},
+                {"type": "Emitter"}], "children": [
+                mesh("Pipe", "Cylinder", "Materials/Props/Brass", (-0.5, 0, 0), (0.7, 1.1, 0.7),
+                     rotation=(0, 0, 90))]},
+            bubble("Bubble", (4.6, 4.2, 0), 0.75, "Settings/Blueprints/BubbleWater",
+                   "Materials/Water/Bubble", "Materials/Water/BubbleWater", speed=4.0, width=0.4),
+        ]},
+        camera_rig(play=(0.5, 0.8, -15.5), goal=(4.5, -0.8, -10), end=(2, 0.8, -17),
+                   follow={"distanceBeforeMove": 1.5, "followSpeedX": 0.8, "followSpeedY": 0.3,
+                           "XPosOffset": 1.5, "YPosOffset": -0.5, "XPosMax": 0.0,
+                           "boxSize": [40, 30, 1]}),
     ]}
 
 
@@ -96,11 +142,8 @@ def write(path, scene):
         f.write("\n")
 
 
+# The levels are written by tools/make_levels.py.
 if __name__ == "__main__":
     write("assets/Scenes/DragTest.json", drag_test())
+    write("assets/Scenes/FluidTest.json", fluid_test())
     write("assets/Scenes/Loading.json", loading())
-    write("assets/Scenes/Level1.json", temporary_level("Level1", [
-        ([(8, 2), (5, 1.5), (2, 1), (-1, 0.5), (-4, 0), (-7, 0.5)], False)], 0))
-    write("assets/Scenes/Level2.json", temporary_level("Level2", [
-        ([(8, 3), (5, 2.5), (2, 2)], False),
-        ([(2, 2), (-1, 0), (-4, -0.5), (-7, 0)], True)], 2))

@@ -3,6 +3,7 @@
 #include "platform/fluid/fluid_blueprint.h"
 #include "platform/fluid/fluid_collider.h"
 #include "platform/fluid/fluid_emitter.h"
+#include "platform/fluid/fluid_renderer.h"
 #include "platform/fluid/fluid_solver.h"
 #include "platform/fluid/fluid_updater.h"
 #include "platform/scene/reflection.h"
@@ -23,7 +24,8 @@ void registerFluidTypes(TypeRegistry& r) {
         .field("smoothing", &FluidSolver::smoothing)
         .field("relaxation", &FluidSolver::relaxation)
         .field("artificialPressure", &FluidSolver::artificialPressure)
-        .field("contactOffset", &FluidSolver::contactOffset);
+        .field("contactOffset", &FluidSolver::contactOffset)
+        .field("maxBodyAcceleration", &FluidSolver::maxBodyAcceleration);
     r.component<FluidEmitter>("FluidEmitter")
         .field("blueprint", &FluidEmitter::blueprint)
         .field("speed", &FluidEmitter::speed)
@@ -32,6 +34,17 @@ void registerFluidTypes(TypeRegistry& r) {
         .field("emitting", &FluidEmitter::emitting)
         .field("seed", &FluidEmitter::seed);
     r.component<FluidCollider>("FluidCollider");
+    r.component<FluidRenderer>("FluidRenderer")
+        .field("solver", &FluidRenderer::solver)
+        .field("color", &FluidRenderer::color)
+        .field("edgeColor", &FluidRenderer::edgeColor)
+        .field("opacity", &FluidRenderer::opacity)
+        .field("splatRadius", &FluidRenderer::splatRadius)
+        .field("streak", &FluidRenderer::streak)
+        .field("threshold", &FluidRenderer::threshold)
+        .field("edgeWidth", &FluidRenderer::edgeWidth)
+        .field("halfResolution", &FluidRenderer::halfResolution)
+        .field("order", &FluidRenderer::order);
     r.component<FluidUpdater>("FluidUpdater")
         .field("substeps", &FluidUpdater::substeps)
         .field("solvers", &FluidUpdater::solvers);
