@@ -119,7 +119,7 @@ TextLayout Font::layout(std::string_view utf8, TextAlign align) const {
         stbtt_GetPackedQuad(g.table, kAtlasSize, kAtlasSize, g.index, &x, &py, &q, 0);
         // stb lays out with y down and the atlas's top row at t = 0; ours is y up, v up.
         out.glyphs.push_back(
-            {{q.x0, y - q.y1}, {q.x1, y - q.y0}, {q.s0, 1 - q.t1}, {q.s1, 1 - q.t0}});
+            {{q.x0, y - q.y1}, {q.x1, y - q.y0}, {q.s0, 1 - q.t1}, {q.s1, 1 - q.t0}, y});
     }
     endLine();
     for (size_t l = 0; l < lines.size(); ++l) {

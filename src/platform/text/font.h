@@ -16,6 +16,8 @@ class Texture;
 struct GlyphQuad {
     Vec2 min, max;
     Vec2 uvMin, uvMax;
+    /// The y of its line's baseline.
+    float baseline = 0;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -1,7 +1,9 @@
 #include "platform/text/label.h"
 
 #include "platform/render/quad_batch.h"
+#include "platform/scene/world.h"
 #include "platform/text/font_library.h"
+#include "platform/text/text_effect.h"
 
 namespace rv {
 
@@ -11,7 +13,8 @@ void Label::drawUi(UiDrawContext& context) {
     Color c = color;
     c.a *= context.alpha;
     if (c.a <= 0) return;
-    const TextLayout layout = f->layout(text, align);
+    const TaggedText tagged = splitTextEffect(text);
+    const TextLayout layout = f->layout(tagged.body, align);
     const float s = fontSize * context.scale / f->pixelHeight();
     const float boxW = context.max.x - context.min.x;
     const float x0 = align == TextAlign::Left     ? context.min.x
@@ -21,9 +24,17 @@ void Label::drawUi(UiDrawContext& context) {
     const float y0 =
         (context.min.y + context.max.y) * 0.5f - (layout.top + layout.bottom) * 0.5f * s;
     context.batch.setTexture(f->atlas().get());
-    for (const GlyphQuad& g : layout.glyphs)
-        context.batch.rect({x0 + g.min.x * s, y0 + g.min.y * s},
-                           {x0 + g.max.x * s, y0 + g.max.y * s}, 0, g.uvMin, g.uvMax, c);
+    const float time = static_cast<float>(world().time().time);
+    for (size_t i = 0; i < layout.glyphs.size(); ++i) {
+        const GlyphQuad& g = layout.glyphs[i];
+        const LetterPose pose = letterPose(tagged.effect, static_cast<int>(i), time);
+        Vec2 posed[4];
+        posedCorners(g, pose, f->pixelHeight(), posed);
+        Vec3 corners[4];
+        for (int k = 0; k < 4; ++k)
+            corners[k] = {x0 + posed[k].x * s, y0 + posed[k].y * s, 0};
+        context.batch.quad(corners, g.uvMin, g.uvMax, pose.colorOn(c));
+    }
 }
 
 }  // namespace rv

@@ -1,6 +1,6 @@
 #pragma once
 // A text label of the user interface, drawn inside its rectangle: aligned left, centred or right,
-// and centred vertically.
+// and centred vertically. A leading effect tag animates its letters (see text_effect.h).
 #include <string>
 
 #include "platform/base/math.h"

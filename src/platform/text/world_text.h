@@ -1,7 +1,9 @@
 #pragma once
 // A text label standing in the scene, in its object's x-y plane (read from a camera in front of
-// the level), drawn with the blended things.
+// the level), drawn with the blended things. A leading effect tag animates its letters (see
+// text_effect.h).
 #include <string>
+#include <vector>
 
 #include "platform/base/math.h"
 #include "platform/render/scene_drawable.h"
@@ -10,8 +12,16 @@
 
 namespace rv {
 
+/// One letter as drawn: its corners in world space (bl, br, tr, tl), atlas rectangle and colour.
+struct DrawnLetter {
+    Vec3 corners[4];
+    Vec2 uvMin, uvMax;
+    Color color;
+};
+
 class WorldText : public Component, public SceneDrawable {
   public:
+    /// May start with an effect tag ("<wave>Nice!"), which is not drawn.
     std::string text;
     Color color = Color::white();
     /// Letter height in world units before the object's scale. Usually 0.3 to 1.
@@ -29,6 +39,9 @@ class WorldText : public Component, public SceneDrawable {
     Vec3 drawPosition() const override;
     int drawOrder() const override { return order; }
     void draw(SceneDrawContext& context) override;
+
+    /// The letters as they are drawn in `face` at `time` seconds of game time.
+    std::vector<DrawnLetter> drawnLetters(const Font& face, float time) const;
 };
 
 }  // namespace rv

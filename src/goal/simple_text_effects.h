@@ -1,0 +1,43 @@
+#pragma once
+// A decorative 3D label whose letters the text animator moves: puts the chosen effect's tag in
+// front of the label's text on the first frame.
+#include <string>
+
+#include "platform/base/lifetime.h"
+#include "platform/scene/component.h"
+
+namespace rv {
+class WorldText;
+}
+
+class SimpleTextEffects : public rv::Component {
+  public:
+    enum class TextEffect {
+        None,
+        Bounce,
+        Dangle,
+        Fade,
+        Pendulum,
+        Size,
+        Slide,
+        Swing,
+        Rainbow,
+        Rotate,
+        Wave,
+        Wiggle,
+    };
+
+    TextEffect effect = TextEffect::None;
+    /// Off: the label keeps its text as authored.
+    bool enableEffects = true;
+
+    /// The tag of `effect` ("" for None).
+    std::string Effect() const;
+
+  protected:
+    void onFirstFrame() override;
+
+  private:
+    rv::Ref<rv::WorldText> _text;
+    std::string _originalText;
+};
