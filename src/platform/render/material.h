@@ -32,7 +32,12 @@ struct MaterialProperties {
 
 class Material : public Asset {
   public:
-    /// "Standard" (lit by the scene's light), "Unlit" (colour as is).
+    /// "Standard" (lit by the scene's light), "Unlit" (colour as is), or "Liquid": the mesh
+    /// filled up to a level, coloured "_Tint". "_FillAmount" places the level at that fraction of
+    /// the object's height (its y axis in world units: 0 its bottom, 1 its top, for meshes that
+    /// span -0.5..0.5 like the built-in shapes), measured up from the object's origin in world
+    /// space, so the level stays level when the object turns. "_WobbleX" and "_WobbleZ" lean it:
+    /// the level rises by that much per world unit along x and z. Nothing shows above the level.
     std::string shader = "Standard";
     /// 2000 opaque; 3000 and above transparent.
     int renderQueue = 2000;

@@ -31,41 +31,80 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+// The object's origin and the world length of its y axis, for the liquid's fill line.
+flat out vec3 vOrigin;
+flat out float vHeight;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUv = aUv;
+    vOrigin = aModel[3].xyz;
+    vHeight = length(aModel[1].xyz);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vWorld;
+in highp vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in highp vec3 vOrigin;
+flat in highp float vHeight;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uEye;
+uniform int uShading;  // 0 unlit, 1 lit, 2 liquid
+uniform highp vec3 uEye;
 uniform vec3 uLightDir;
 uniform float uSmoothness;
+uniform highp float uFill;
+uniform highp vec2 uWobble;
 out vec4 fragColor;
+
+vec3 lit(vec3 rgb, vec3 n, vec3 v) {
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 h = normalize(uLightDir + v);
+    float shine = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness;
+    return rgb * (0.5 + 0.15 * sky + 0.5 * diffuse) + vec3(shine * 0.6);
+}
+
+// A mesh filled with liquid up to a level plane in world space: the plane stays level when the
+// container turns, leans by the wobble, and everything above it is cut away. Through the cut the
+// inside of the far wall shows; shaded flat and light it reads as the liquid's top.
+vec3 liquid(vec3 rgb, vec3 n, vec3 v) {
+    highp vec3 d = vWorld - vOrigin;
+    highp float level = (uFill - 0.5) * vHeight + uWobble.x * d.x + uWobble.y * d.z;
+    highp float depth = level - d.y;
+    if (uFill <= 0.0 || depth <= 0.0) discard;
+    if (dot(n, v) < 0.0) {
+        vec3 top = normalize(vec3(-uWobble.x, 1.0, -uWobble.y));
+        float light = 0.8 + 0.2 * max(dot(top, uLightDir), 0.0);
+        return mix(rgb, vec3(1.0), 0.35) * light;
+    }
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    vec3 side = rgb * (0.62 + 0.28 * diffuse) * (1.0 - 0.3 * edge * edge);
+    // A thin foam line just under the surface.
+    float foam = 1.0 - smoothstep(0.02 * vHeight, 0.04 * vHeight, depth);
+    return mix(side, mix(rgb, vec3(1.0), 0.55), foam);
+}
+
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
+    if (uShading != 0) {
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uEye - vWorld);
-        // Faces are drawn from both sides (open glasses show their inside).
-        if (dot(n, v) < 0.0) n = -n;
-        float diffuse = max(dot(n, uLightDir), 0.0);
-        float sky = 0.5 + 0.5 * n.y;
-        vec3 h = normalize(uLightDir + v);
-        float shine = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness;
-        rgb = rgb * (0.5 + 0.15 * sky + 0.5 * diffuse) + vec3(shine * 0.6);
+        if (uShading == 2) {
+            rgb = liquid(rgb, n, v);
+        } else {
+            // Faces are drawn from both sides (open glasses show their inside).
+            if (dot(n, v) < 0.0) n = -n;
+            rgb = lit(rgb, n, v);
+        }
     }
     fragColor = vec4(rgb + uEmission, base.a);
 }
@@ -117,10 +156,12 @@ void Renderer::setUp() {
     u_.color = gl::GetUniformLocation(meshProgram_, "uColor");
     u_.emission = gl::GetUniformLocation(meshProgram_, "uEmission");
     u_.texture = gl::GetUniformLocation(meshProgram_, "uTexture");
-    u_.lit = gl::GetUniformLocation(meshProgram_, "uLit");
+    u_.shading = gl::GetUniformLocation(meshProgram_, "uShading");
     u_.eye = gl::GetUniformLocation(meshProgram_, "uEye");
     u_.lightDir = gl::GetUniformLocation(meshProgram_, "uLightDir");
     u_.smoothness = gl::GetUniformLocation(meshProgram_, "uSmoothness");
+    u_.fill = gl::GetUniformLocation(meshProgram_, "uFill");
+    u_.wobble = gl::GetUniformLocation(meshProgram_, "uWobble");
     gl::GenBuffers(1, &instanceVbo_);
 }
 
@@ -203,11 +244,16 @@ void Renderer::drawMeshes(World& world, const MeshDraw* draws, size_t count,
         instances_.push_back(draws[i].model);
     gl::UseProgram(meshProgram_);
     gl::UniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const Color c = m.color();
+    const bool liquid = m.shader == "Liquid";
+    const Color c = liquid ? m.getColor("_Tint") : m.color();
     gl::Uniform4f(u_.color, c.r, c.g, c.b, c.a);
     const Color e = m.hasProperty("_EmissionColor") ? m.getColor("_EmissionColor") : Color::black();
     gl::Uniform3f(u_.emission, e.r, e.g, e.b);
-    gl::Uniform1i(u_.lit, m.shader == "Unlit" ? 0 : 1);
+    gl::Uniform1i(u_.shading, liquid ? 2 : m.shader == "Unlit" ? 0 : 1);
+    if (liquid) {
+        gl::Uniform1f(u_.fill, m.getFloat("_FillAmount"));
+        gl::Uniform2f(u_.wobble, m.getFloat("_WobbleX"), m.getFloat("_WobbleZ"));
+    }
     gl::Uniform3f(u_.eye, eye.x, eye.y, eye.z);
     gl::Uniform3f(u_.lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
     gl::Uniform1f(u_.smoothness, std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f));

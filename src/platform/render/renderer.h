@@ -76,8 +76,8 @@ class Renderer {
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     struct Uniforms {
-        int viewProjection = -1, color = -1, emission = -1, texture = -1, lit = -1, eye = -1,
-            lightDir = -1, smoothness = -1;
+        int viewProjection = -1, color = -1, emission = -1, texture = -1, shading = -1, eye = -1,
+            lightDir = -1, smoothness = -1, fill = -1, wobble = -1;
     } u_;
     std::shared_ptr<Texture> white_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
