@@ -1,5 +1,7 @@
 #include "props/bubble.h"
 
+#include "goal/goal_popup_text.h"
+
 #include "platform/fluid/fluid_collider.h"
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/input/input.h"
@@ -83,13 +85,24 @@ void BubbleSphere::Pop() {
     rv::TweenEngine::of(world()).kill(&transform());
     rv::Transform* bubble = transform().parent();
     rv::SceneObject& bubbleObject = bubble ? bubble->object() : object();
-    releaseWater(bubbleObject, transform().root());
+    // Whatever the bubble lets go of goes beside it, so it lives on when the bubble is hidden.
+    releaseWater(bubbleObject, bubbleObject.transform().parent());
     if (auto* fc = bubbleObject.getComponentInChildren<rv::FluidCollider>()) fc->setEnabled(false);
+    ShowText(bubbleObject.transform().parent());
     rv::Ref<BubbleSphere> self(this);
     popAnimation(world(), bubbleObject.transform(), scale, duration, [self] {
         if (self) self->DisableGO();
     });
     callOnce = true;
+}
+
+void BubbleSphere::ShowText(rv::Transform* outside) {
+    _text.reset(object().getComponentInChildren<GoalPopupText>());
+    GoalPopupText* text = _text.get();
+    if (!text) return;
+    if (text->transform().localScale().x >= 0.01f) return;  // already showing
+    text->transform().setParent(outside, true);
+    text->Play();
 }
 
 void BubbleSphere::DisableGO() {

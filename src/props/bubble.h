@@ -7,6 +7,7 @@
 namespace rv {
 class Camera;
 }
+class GoalPopupText;
 
 /// A bubble that rocks while idle and pops when tapped.
 class Bubble : public rv::Component {
@@ -47,7 +48,13 @@ class BubbleSphere : public rv::Component {
     void onFrame() override;
 
   private:
+    /// Plays the popup text the sphere holds, if any and not already showing. Runs when the
+    /// sphere pops; the text moves to `outside` first (keeping its place), so it outlives the
+    /// bubble.
+    void ShowText(rv::Transform* outside);
+
     rv::Ref<rv::Camera> _camera;
+    rv::Ref<GoalPopupText> _text;
 };
 
 /// An idle sway about the local z axis (the water shown inside a bubble).

@@ -2,6 +2,9 @@
 // goal, and emitters that stop once their water is out.
 #include <gtest/gtest.h>
 
+#include "goal/goal_popup_text.h"
+#include "platform/text/world_text.h"
+
 #include "game/game_types.h"
 #include "goal/fluid_setup.h"
 #include "platform/base/log.h"
@@ -111,7 +114,15 @@ TEST(WaterCollisionTest, WaterPopsABubbleSphereOnceAndOnlyWhenEnabled) {
     rv::FluidEmitter& held = inner.addComponent<rv::FluidEmitter>();
     held.blueprint = f.blueprint;
     held.emitting = false;
-    f.world.step(0.02f);
+    // A word inside the sphere: it pops up once when the level starts, then waits hidden.
+    rv::SceneObject& word = f.world.createObject("Word");
+    word.transform().setParent(&sphere.transform());
+    word.addComponent<rv::WorldText>().text = "Splash!";
+    GoalPopupText& popup = word.addComponent<GoalPopupText>();
+    popup.scaleDown.delay = 0.5f;
+    for (int i = 0; i < 60; ++i)
+        f.world.step(0.02f);
+    ASSERT_LT(word.transform().localScale().x, 0.01f);
     f.contact(0, sphere, -0.05f);
     EXPECT_FALSE(pop.callOnce);  // bubble contacts are off unless the level turns them on
     f.contacts->enableBubbleCollision = true;
@@ -121,10 +132,16 @@ TEST(WaterCollisionTest, WaterPopsABubbleSphereOnceAndOnlyWhenEnabled) {
     EXPECT_TRUE(held.emitting);
     EXPECT_EQ(held.transform().parent(), &holder.transform());  // out of the bubble
     EXPECT_FALSE(bubble.getComponent<rv::FluidCollider>()->enabled());
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 10; ++i)
+        f.world.step(0.02f);
+    EXPECT_GT(word.transform().localScale().x, 0.01f) << "the word pops up with the bubble";
+    for (int i = 0; i < 20; ++i)
         f.world.step(0.02f);  // the 0.3 s pop, then hidden
     EXPECT_FALSE(bubble.activeSelf());
     EXPECT_TRUE(inner.activeInHierarchy());
+    // The word popped up and outlives the bubble.
+    EXPECT_EQ(word.transform().parent(), &holder.transform());
+    EXPECT_TRUE(word.activeInHierarchy());
 }
 
 TEST(EmitterStopTest, AFullEmitterStopsForGood) {

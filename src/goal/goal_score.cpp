@@ -1,0 +1,131 @@
+#include "goal/goal_score.h"
+
+#include "camera/camera_switch.h"
+#include "ground/touch_control.h"
+#include "levelflow/ui_manager.h"
+#include "platform/base/log.h"
+#include "platform/render/particle_effect.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/tween/sequence.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_engine.h"
+
+namespace {
+// How far the ground is pulled each frame of the slide: to a spot this far left of each point.
+constexpr float kGroundSlide = 20.0f;
+// The arrow's climb per score step, and where it starts above its resting place.
+constexpr float kArrowStep = 2.75f;
+constexpr float kArrowLift = 2.0f;
+constexpr float kBucketStep = 1.25f;
+}  // namespace
+
+void GoalScore::onCreate() {
+    exposeMethod("MoveMeter", [this] { MoveMeter(); });
+    exposeMethod("StartMeasure", [this] { StartMeasure(); });
+    exposeMethod("StartConfetti", [this] { StartConfetti(); });
+    exposeMethod("PlayConfetti", [this] { PlayConfetti(); });
+    exposeMethod("EnableUI", [this] { EnableUI(); });
+    exposeMethod("Test", [this] { Test(); });
+}
+
+void GoalScore::onFirstFrame() {
+    if (meter && meter->childCount() > 0) _arrow.reset(meter->child(0));
+    if (bucket) _bucketOrigYPos = bucket->localPosition().y;
+    if (_arrow) _arrowOrigYPos = _arrow->localPosition().y;
+    if (rv::SceneObject* t = world().find("TouchControl"))
+        _touch.reset(t->getComponent<TouchControl>());
+    _cam.reset(CameraSwitch::Instance());
+}
+
+void GoalScore::onFrame() {
+    if (score > kMaxScore) score = kMaxScore;
+    if (_moveGround) {
+        _moveGroundtimer -= world().time().deltaTime;
+        if (_moveGroundtimer > 0) MoveGround();
+    }
+}
+
+void GoalScore::MoveMeter() {
+    _moveGround = true;
+    if (triggers) triggers->object().setActive(false);
+    if (!meter || !settings) {
+        rv::Log::warning(displayName() + ": no meter or settings for the end of the level");
+        return;
+    }
+    rv::Ref<GoalScore> self(this);
+    rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    rv::Tween& slide = rv::tweenLocalPositionX(tweens, *meter, settings->initialMeterPositionX,
+                                               settings->initialMeterMoveDuration);
+    slide.setEase(tweens.defaultEase());
+    slide.onComplete([self] {
+        if (self) self->StartMeasure();
+    });
+}
+
+void GoalScore::MoveGround() {
+    TouchControl* touch = _touch.get();
+    if (!touch) return;
+    const int moved = std::min<int>(2, static_cast<int>(touch->allSplines.size()));
+    for (int s = 0; s < moved; ++s) {
+        touch->activeSplineIndex = s;
+        touch->CollectActiveSplinePoints();
+        rv::Spline* spline = touch->allSplines[s];
+        if (!spline) continue;
+        const int count = spline->pointCount();
+        for (int i = 0; i < count; ++i) {
+            const rv::Vec3 p = spline->getPointPosition(i);
+            touch->SetSplinePosition(i, rv::Vec2(p.x - kGroundSlide, p.y));
+        }
+    }
+}
+
+void GoalScore::StartMeasure() {
+    if (!settings) return;
+    const float s = static_cast<float>(score);
+    const float d = (score != 0 ? s : 0.5f) * settings->arrowMoveDuration;
+    rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    rv::Sequence& seq = tweens.sequence();
+    if (_arrow)
+        seq.join(rv::tweenLocalPositionY(tweens, *_arrow,
+                                         s * kArrowStep + (_arrowOrigYPos + kArrowLift), d));
+    if (bucket)
+        seq.join(rv::tweenLocalPositionY(tweens, *bucket, _bucketOrigYPos - s * kBucketStep, d));
+    seq.setDelay(settings->arrowMoveDelay);
+    seq.setEase(settings->ease);
+    rv::Ref<GoalScore> self(this);
+    seq.onComplete([self] {
+        if (self) self->StartConfetti();
+    });
+}
+
+void GoalScore::StartConfetti() {
+    callLater("PlayConfetti", settings ? settings->confettiDelay : 0.0f);
+}
+
+void GoalScore::PlayConfetti() {
+    if (score == kMaxScore && !_callOnce) {
+        _callOnce = true;
+        if (confetti0) confetti0->play();
+        if (confetti1) confetti1->play();
+        callLater("EnableUI", settings ? settings->UIDelay : 0.0f);
+    } else {
+        EnableUI();
+    }
+}
+
+void GoalScore::EnableUI() {
+    if (!_uiManager) _uiManager.reset(UIManager::Instance());
+    if (UIManager* ui = _uiManager.get()) {
+        ui->ShowLevelCompleteUI();
+    } else {
+        rv::Log::warning(displayName() + ": no level-complete screen to open");
+    }
+}
+
+void GoalScore::Test() {
+    CameraSwitch* cam = _cam ? _cam.get() : CameraSwitch::Instance();
+    if (cam && cam->_endCam && !cam->_endCam->object().activeSelf())
+        cam->_endCam->object().setActive(true);
+    MoveMeter();
+}

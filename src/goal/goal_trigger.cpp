@@ -1,0 +1,17 @@
+#include "goal/goal_trigger.h"
+
+#include "goal/glass_faces.h"
+#include "goal/goal_end_trigger.h"
+#include "goal/goal_ring.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+
+void GoalTrigger::onTriggerEnter(rv::Collider& other) {
+    if (!other.object().compareTag("ScoreCheck")) return;
+    if (GoalEndTrigger* end = endTrigger.get()) end->StartTimer(true);
+    if (GlassFaces* glass = glassFaces.get()) {
+        glass->FaceUpdate(index);
+    } else if (GoalRing* ring = object().getComponentInParent<GoalRing>()) {
+        ring->RingFill();
+    }
+}

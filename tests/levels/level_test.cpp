@@ -1,0 +1,94 @@
+// Every shipped level is a puzzle: its recorded solution, replayed headless, fills the glass and
+// ends the level; doing nothing does not.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/game_types.h"
+#include "goal/goal_end_trigger.h"
+#include "goal/goal_score.h"
+#include "levelflow/level_complete_ui.h"
+#include "platform/app/input_script.h"
+#include "platform/app/session.h"
+#include "platform/base/log.h"
+#include "platform/fluid/fluid_solver.h"
+#include "platform/scene/reflection.h"
+
+namespace {
+
+struct Outcome {
+    int score = 0;
+    bool ended = false;    // the end countdown ran out and measuring began
+    bool screen = false;   // the level-complete screen opened
+    int particles = 0;     // water made by the level
+    std::string problems;  // warnings and errors logged
+};
+
+Outcome play(const std::string& level, bool withSolution, float seconds) {
+    Game::RegisterTypes(rv::TypeRegistry::global());
+    rv::Log::setEcho(false);
+    rv::Log::clear();
+    rv::Options options;
+    options.headless = true;
+    options.assetDir = RIVULET_SOURCE_ASSETS;
+    options.start = std::stoi(level.substr(5));  // "LevelN" is build index N
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
+    std::filesystem::remove_all(data);
+    options.dataDir = data.string();
+    std::optional<rv::InputScript> script;
+    if (withSolution) {
+        std::string error;
+        script = rv::InputScript::load(
+            std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt", error);
+        EXPECT_TRUE(script) << error;
+    }
+    rv::Session session;
+    std::string error;
+    Outcome out;
+    if (!session.start(options, error)) {
+        ADD_FAILURE() << error;
+        return out;
+    }
+    rv::World& world = session.world();
+    const long frames = static_cast<long>(seconds * 60);
+    for (long f = 1; f <= frames; ++f) {
+        if (script) script->apply(f, world.input());
+        session.step(1.0f / 60.0f);
+        LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
+        if (screen && screen->shown()) {
+            out.screen = true;
+            break;
+        }
+    }
+    if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
+    if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
+    if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
+        out.particles = solver->activeCount();
+    for (const auto& line : rv::Log::lines())
+        if (line.level != rv::LogLevel::Info) out.problems += line.text + "\n";
+    std::filesystem::remove_all(data);
+    return out;
+}
+
+class Levels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
+    const Outcome out = play(GetParam(), true, 45.0f);
+    EXPECT_GT(out.score, 0);
+    EXPECT_TRUE(out.ended);
+    EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
+    EXPECT_EQ(out.problems, "");
+}
+
+TEST_P(Levels, DoingNothingDoesNotCompleteIt) {
+    const Outcome out = play(GetParam(), false, 45.0f);
+    EXPECT_GT(out.particles, 0) << "the level pours no water";
+    EXPECT_FALSE(out.ended) << "score " << out.score;
+    EXPECT_FALSE(out.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::Values("Level1"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

@@ -1,0 +1,221 @@
+"""The goal of a level, described once: the glass with its face, walls, trigger steps and float,
+the end-of-level meter with its arrow, marks and bucket, and the confetti. Written out as the
+template "Prefabs/Goal/Glass" by tools/make_scenes.py; levels place copies of it."""
+
+from scene_parts import mesh
+
+# Inside of the glass (world units) and its wall thickness.
+GLASS_WIDTH = 1.6
+GLASS_HEIGHT = 2.6
+WALL = 0.2
+# Heights of the four trigger steps above the glass's floor.
+STEP_HEIGHTS = (0.85, 1.3, 1.75, 2.2)
+# Height of the float's rest above the floor.
+FLOAT_REST = 0.2
+# The arrow climbs 2 plus 2.75 per point of score; the marks sit where each score leaves it.
+ARROW_START = 0.6
+MARKS = [ARROW_START + 2 + 2.75 * s for s in range(5)]
+
+
+def solid(name, center, size):
+    """An unseen box that both the rigid world and the water meet (the glass's walls)."""
+    return {"name": name, "position": [center[0], center[1], 0], "components": [
+        {"type": "BoxCollider", "size": [size[0], size[1], 1.0]}, {"type": "FluidCollider"}]}
+
+
+def confetti(name, position, angle):
+    return {"name": name, "position": list(position), "rotation": [0, 0, angle], "components": [{
+        "type": "ParticleEffect", "count": 90, "speedMin": 5, "speedMax": 9, "spreadDegrees": 35,
+        "gravity": 9, "drag": 0.6, "lifetime": 2.6, "fadeTime": 0.8, "size": 0.16,
+        "spinDegrees": 540, "seed": 3 if angle > 0 else 5,
+        "colors": [[1, 0.3, 0.35, 1], [1, 0.8, 0.2, 1], [0.3, 0.8, 0.4, 1], [0.3, 0.6, 1, 1],
+                   [0.85, 0.4, 0.95, 1]]}]}
+
+
+# What the goal says at the start and at each step the water climbs, and how it moves.
+GOAL_TEXTS = [
+    ("Fill the glass!", "Wave", [1, 1, 1, 1]),
+    ("Good", "Bounce", [1, 0.95, 0.6, 1]),
+    ("Great!", "Swing", [1, 0.85, 0.35, 1]),
+    ("Super!", "Wiggle", [1, 0.6, 0.3, 1]),
+    ("Perfect!", "Rainbow", [1, 1, 1, 1]),
+]
+
+
+def goal_text(level):
+    """A message of the goal: pops up, rises a little, then shrinks and fades."""
+    text, effect, colour = GOAL_TEXTS[level]
+    stay = 2.6 if level == 0 else 1.6
+    return {"name": "Goal Text %d" % level, "components": [
+        {"type": "WorldText", "text": text, "color": colour, "size": 0.75, "order": 5},
+        {"type": "GoalPopupText", "effect": effect,
+         "scaleUp": {"delay": 0, "duration": 0.4, "ease": "OutBack"},
+         "moveUpOnShow": True, "moveUpTarget": 1.2,
+         "moveUp": {"delay": 0.1, "duration": stay, "ease": "OutQuad"},
+         "scaleDown": {"delay": stay + 0.2, "duration": 0.3, "ease": "InBack"},
+         "fadeOut": {"delay": stay, "duration": 0.5, "ease": "Linear"}}]}
+
+
+def goal_glass():
+    """The goal as a template: its root stands on the ground at the glass's bottom centre."""
+    half = GLASS_WIDTH / 2
+    steps = []
+    for i, h in enumerate(STEP_HEIGHTS):
+        steps.append({"name": "Step %d" % i, "position": [0, h, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [GLASS_WIDTH, 0.1, 1]},
+            {"type": "GoalTrigger", "index": i, "glassFaces": "Glass", "endTrigger": "Goal"}]})
+    marks = [mesh("Mark %d" % s, "Box", "Materials/Goal/Mark", (0, y, -0.15), (1.1, 0.12, 0.12),
+                  extra=[{"type": "BoxCollider", "size": [1, 1, 1]}])
+             for s, y in enumerate(MARKS)]
+    glass_faces = {"type": "GlassFaces", "punchForce": [0.25, 0.25, 0.25], "duration": 0.35,
+                   "faces": ["Textures/Goal/Face %d" % i for i in range(1, 5)],
+                   "textController": "Texts"}
+    return {"name": "Goal Root", "components": [{
+        "type": "GoalScore", "settings": "Settings/GameSettings", "bucket": "Meter/Bucket",
+        "meter": "Meter", "triggers": "Triggers", "confetti0": "Confetti Left",
+        "confetti1": "Confetti Right"}], "children": [
+        # The glass's own renderer shows its face; the see-through body is its child, so a punch
+        # of the glass shakes both.
+        {"name": "Glass", "position": [0, GLASS_HEIGHT * 0.55, -0.62], "scale": [1.25, 1.25, 1],
+         "components": [{"type": "MeshRenderer", "shape": "Quad", "material": "Materials/Goal/Face"},
+                        glass_faces],
+         "children": [mesh("Body", "Glass", "Materials/Goal/Glass",
+                           (0, -GLASS_HEIGHT * 0.05 / 1.25, 0.62), (
+                               (GLASS_WIDTH + 2 * WALL) / 1.25, GLASS_HEIGHT / 1.25, 1.2))]},
+        solid("Floor", (0, -WALL / 2), (GLASS_WIDTH + 2 * WALL, WALL)),
+        # The walls reach down past the floor's top: water resting on the floor slides along
+        # it, and a seam between the two at that height would let it out.
+        solid("Left Wall", (-half - WALL / 2, (GLASS_HEIGHT - WALL) / 2), (WALL, GLASS_HEIGHT + WALL)),
+        solid("Right Wall", (half + WALL / 2, (GLASS_HEIGHT - WALL) / 2), (WALL, GLASS_HEIGHT + WALL)),
+        # Across the glass's mouth: water pouring in touches it, and every touch holds the end
+        # of the level off; water resting in the glass does not, nor water left lying on the
+        # walls' tops or on ground that ends beside the glass (it keeps clear of the walls by
+        # more than the water's contact reach).
+        {"name": "Goal", "tag": "Goal", "position": [0, GLASS_HEIGHT + 0.3, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [GLASS_WIDTH - 0.3, 0.4, 1]},
+            {"type": "FluidCollider"}, {"type": "GoalEndTrigger", "timeBeforeEnd": 3.0}]},
+        {"name": "Triggers", "children": steps},
+        # The float the water lifts through the steps: light, and free to move only up and down
+        # (water pouring in would otherwise knock it into a corner, where it stays). It waits on
+        # a rest that only the rigid world sees: lying on the floor it would seal it and the
+        # water could not get under it to lift it.
+        {"name": "Float Rest", "position": [0, FLOAT_REST / 2, 0], "components": [
+            {"type": "BoxCollider", "size": [0.3, FLOAT_REST, 1.0]}]},
+        mesh("Float", "Sphere", "Materials/Goal/Float", (0, FLOAT_REST + 0.26, 0), (0.5, 0.5, 0.5),
+             tag="ScoreCheck", extra=[
+                 {"type": "SphereCollider", "radius": 0.5}, {"type": "FluidCollider"},
+                 {"type": "Rigidbody", "mass": 3.0, "positionAxes": [0, 1, 0],
+                  "rotationAxes": [0, 0, 1]}]),
+        # The meter waits off to the left and slides in once the ground has gone.
+        {"name": "Meter", "position": [-24, 0, 0.3], "children": [
+            mesh("Arrow", "Box", "Materials/Goal/Arrow", (0, ARROW_START, -0.3), (1.6, 0.25, 0.25),
+                 extra=[{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
+                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                        {"type": "ArrowCollision", "punchForce": [0.4, 0.4, 0.4], "duration": 0.4}]),
+            mesh("Board", "Box", "Materials/Goal/Board", (0, 7.6, 0.1), (1.4, 15.2, 0.2)),
+            {"name": "Marks", "children": marks},
+            mesh("Bucket", "Cylinder", "Materials/Goal/Bucket", (2.2, 12.5, 0), (1.2, 1.2, 1.2)),
+        ]},
+        # Where the goal's messages appear: above the glass, in front of everything.
+        {"name": "Texts", "position": [0, GLASS_HEIGHT + 1.0, -1.5], "components": [
+            {"type": "GoalTextController",
+             "texts": ["Prefabs/Goal/Text %d" % i for i in range(len(GOAL_TEXTS))]}]},
+        confetti("Confetti Left", (-half - 0.5, GLASS_HEIGHT + 0.3, -0.5), 30),
+        confetti("Confetti Right", (half + 0.5, GLASS_HEIGHT + 0.3, -0.5), -30),
+    ]}
+
+
+# ---- Level skeleton -------------------------------------------------------------------------
+
+BLUEPRINTS = {size: "Settings/Blueprints/Pour %s" % size for size in ("Small", "Medium", "Large")}
+MOBILE_BLUEPRINTS = {size: "Settings/Blueprints/Pour %s Mobile" % size
+                     for size in ("Small", "Medium", "Large")}
+
+
+def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitting=True):
+    """A brass pipe that pours water of `blueprint` along its x axis turned `angle` degrees."""
+    position = list(position) + [0] * (3 - len(position))
+    return {"name": name, "position": position, "rotation": [0, 0, angle], "components": [
+        {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed, "width": width,
+         "randomVelocity": 0.05, "seed": seed, "emitting": emitting},
+        {"type": "Emitter"}], "children": [
+        mesh("Pipe", "Cylinder", "Materials/Props/Brass", (-0.55, 0, 0), (0.8, 1.2, 0.8),
+             rotation=(0, 0, 90))]}
+
+
+def water(spouts, extra_children=()):
+    """The level's water: the solver with its contact handler, the fixed-step updater with the
+    phone set-up, the water's look, and the spouts (and bubbles) that pour into it."""
+    return {"name": "Water", "components": [
+        {"type": "FluidSolver"},
+        {"type": "WaterCollision"},
+        {"type": "FluidUpdater", "substeps": 4},
+        {"type": "BlueprintMobileBuild", "settings": "Settings/GameSettings",
+         "origLarge": BLUEPRINTS["Large"], "mobileLarge": MOBILE_BLUEPRINTS["Large"],
+         "origMedium": BLUEPRINTS["Medium"], "mobileMedium": MOBILE_BLUEPRINTS["Medium"],
+         "origSmall1": BLUEPRINTS["Small"], "mobileSmall1": MOBILE_BLUEPRINTS["Small"]},
+        {"type": "FluidRenderer", "color": [0.12, 0.52, 0.98, 1], "edgeColor": [0.72, 0.93, 1.0, 1],
+         "opacity": 0.88, "splatRadius": 2.5, "threshold": 0.4, "edgeWidth": 0.25}],
+        "children": list(spouts) + list(extra_children)}
+
+
+CAMERA_DISTANCE = 17.0
+PHONE_CAMERA_DISTANCE = 33.0
+
+
+def level_cameras(play, goal, end, follow, fov=50):
+    """The camera rig: play, goal and end views, then the same three for phones held upright
+    (further back, so the level fits the narrow screen). Each play view sits in a rig on the
+    water's plane that follows the water, so the dead zone is measured in that plane."""
+    def view(name, position, extra=()):
+        return {"name": name, "position": list(position),
+                "components": [{"type": "VirtualCamera", "fieldOfView": fov}] + list(extra)}
+
+    def play_rig(name, distance):
+        return {"name": name + " Rig", "position": [play[0], play[1], 0],
+                "components": [dict({"type": "CameraFollow", "solver": "Water"}, **follow)],
+                "children": [view(name, (0, 0, -distance))]}
+
+    def back(p, by):
+        return (p[0], p[1], p[2] - by)
+
+    return {"name": "Cameras", "components": [
+        {"type": "CameraSwitch", "settings": "Settings/GameSettings", "timeBeforeSwitch": 1.0}],
+        "children": [play_rig("Play Camera", CAMERA_DISTANCE), view("Goal Camera", goal),
+                     view("End Camera", end),
+                     play_rig("Phone Play Camera", PHONE_CAMERA_DISTANCE),
+                     view("Phone Goal Camera", back(goal, 8)), view("Phone End Camera", back(end, 14))]}
+
+
+def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
+          play=None, follow=None, goal_y=0.0):
+    """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal
+    glass at (goal_x, goal_y), the water, props, the loader, analytics and theme."""
+    from scene_parts import camera, ground_spline, spline_icons, touch_control
+    ground = []
+    for i, (points, joined) in enumerate(splines):
+        ground.append(ground_spline("Spline %d" % i, points,
+                                    connected_to=("Ground/Spline %d" % (i - 1)) if joined else None))
+    xs = [x for points, _ in splines for x, _ in points] + [goal_x]
+    mid = (min(xs) + max(xs)) / 2
+    play = play or (mid, 3.0)
+    play = (play[0], play[1], -CAMERA_DISTANCE)
+    follow = follow or {}
+    follow = dict({"distanceBeforeMove": 4.0, "followSpeedX": 0.6, "followSpeedY": 0.2,
+                   "XPosOffset": 0.0, "YPosOffset": 1.0, "XPosMax": goal_x - 4,
+                   "boxSize": [60, 40, 1]}, **follow)
+    return {"name": name, "objects": [
+        camera(position=play),
+        mesh("Hill", "Sphere", "Materials/Ground/Grass", (mid, -10, 9), (44, 14, 4)),
+        {"name": "Ground", "children": ground},
+        spline_icons(),
+        dict(touch_control(goal="Goal Root", immovable=immovable)),
+        {"template": "Prefabs/Goal/Glass", "name": "Goal Root", "position": [goal_x, goal_y, 0]},
+        water(spouts, extra_water),
+        level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
+                      follow),
+        {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
+        {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
+                                           "groundMaterial": "Materials/Ground/Grass",
+                                           "groundMesh": "Hill", "index": theme}]},
+    ] + list(props)}
