@@ -5,6 +5,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
+# The browser build, and the cache of SDL2 and Bullet compiled for it (kept across `make clean`).
+WEB_DIR ?= build-web
+WEB_DEPS ?= $(if $(RIVULET_WEB_DEPS),$(RIVULET_WEB_DEPS),$(HOME)/.cache/rivulet-web)
+# Where `make serve-web` listens: this machine only, unless HOST=0.0.0.0 is asked for.
+HOST ?= 127.0.0.1
+PORT ?= 8080
 # Generous enough for the sanitizer build, short enough that a hung test fails the run.
 TEST_TIMEOUT ?= 600
 
@@ -28,7 +34,13 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 
 FORMAT_FILES = $(shell find src tests bench -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
 
-.PHONY: help deps play test sanitize format format-check bench clean
+# emcc runs parts of itself in Node.js, which does not look in Debian's module folder by itself.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+CONFIGURE_WEB = $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	-DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS)
+
+.PHONY: help deps play test sanitize format format-check bench clean web serve-web web-test \
+	web-screenshot
 
 help:
 	@echo "make play          build and run the game"
@@ -38,6 +50,11 @@ help:
 	@echo "make format        reformat src, tests and bench"
 	@echo "make format-check  fail if any file is not formatted"
 	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/ and $(BENCH_DIR)/"
+	@echo "make web           build the browser version into $(WEB_DIR)/ (WebAssembly, WebGL 2)"
+	@echo "make serve-web     build it and serve it at http://$(HOST):$(PORT)/ (HOST=0.0.0.0: the"
+	@echo "                   local network, to play on a phone; PORT=N another port)"
+	@echo "make web-test      build it and play it in headless Chromium on a phone-sized touch screen"
+	@echo "make web-screenshot  redraw docs/web-phone.png from the browser build"
 
 deps:
 	@bash scripts/install-deps.sh
@@ -76,3 +93,36 @@ format-check:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+
+web:
+	@JOBS=$(JOBS) RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh
+	@echo "web: configuring $(WEB_DIR)/ with emcmake"
+	$(CONFIGURE_WEB)
+	@echo "web: compiling and linking the page"
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target rivulet -j$(JOBS)
+	@echo "web: built $(WEB_DIR)/index.html with index.js, index.wasm and index.data"
+
+serve-web: web
+	@echo "serve-web: serving $(WEB_DIR)/ at http://$(HOST):$(PORT)/ (Ctrl-C stops it)"
+	@if [ "$(HOST)" = "0.0.0.0" ]; then \
+		for a in $$(hostname -I 2>/dev/null); do echo "serve-web: on the local network: http://$$a:$(PORT)/"; done; \
+	fi
+	cd $(WEB_DIR) && python3 -m http.server $(PORT) --bind $(HOST)
+
+# playwright-core goes next to the build (node_modules in $(WEB_DIR)/web-test), from the lock file.
+WEB_TEST_MODULES = $(WEB_DIR)/web-test
+
+$(WEB_TEST_MODULES)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@bash scripts/web-deps.sh --browser
+	@echo "web-test: installing playwright-core into $(WEB_TEST_MODULES)/"
+	mkdir -p $(WEB_TEST_MODULES)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_TEST_MODULES)/
+	cd $(WEB_TEST_MODULES) && npm ci --no-audit --no-fund
+
+web-test: web $(WEB_TEST_MODULES)/node_modules/.package-lock.json
+	@bash scripts/web-deps.sh --browser
+	node tests/web/page_test.mjs --build-dir $(WEB_DIR) --modules $(WEB_TEST_MODULES)
+
+web-screenshot: web $(WEB_TEST_MODULES)/node_modules/.package-lock.json
+	node tests/web/phone_screenshot.mjs --build-dir $(WEB_DIR) --modules $(WEB_TEST_MODULES) \
+		--out docs/web-phone.png

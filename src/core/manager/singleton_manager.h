@@ -29,7 +29,7 @@ class SingletonManager : public rv::Component {
         ManagersController* controller = ManagersController::Current();
         if (controller && !controller->isActiveAndEnabled()) controller = nullptr;
         if (!controller)
-            for (ManagersController* c : world().findAll<ManagersController>(false))
+            for (ManagersController* c : world().template findAll<ManagersController>(false))
                 if (c->isActiveAndEnabled() && !c->object().destroyPending()) {
                     controller = c;
                     break;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace rv {
 
@@ -52,6 +53,10 @@ std::string usageText() {
            "  --screenshot-frame N The frame to draw (default 1); the run ends after it unless\n"
            "                       --frames asks for more.\n"
            "  --size WxH           Size of the window or screenshot (default 1280x720).\n"
+           "  --override ASSET:FIELD=VALUE\n"
+           "                       Replace a field of a settings asset when it loads, VALUE in\n"
+           "                       JSON (e.g. Settings/GameSettings:mobileBuild=true for the\n"
+           "                       phone set-up). May be given more than once.\n"
            "\n"
            "Without --headless the game opens a window (F11: full screen). With no display it\n"
            "says so and exits; --headless runs without one.\n";
@@ -139,6 +144,31 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), not \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--override") {
+            const std::string* v = value("ASSET:FIELD=VALUE");
+            if (!v) return std::nullopt;
+            // Asset paths never hold ':', so the first one ends the path.
+            const size_t colon = v->find(':');
+            const size_t equals = v->find('=', colon == std::string::npos ? 0 : colon);
+            AssetFieldOverride entry;
+            if (colon != std::string::npos && equals != std::string::npos) {
+                entry.asset = v->substr(0, colon);
+                entry.field = v->substr(colon + 1, equals - colon - 1);
+                entry.value = v->substr(equals + 1);
+            }
+            if (entry.asset.empty() || entry.field.empty() || entry.value.empty()) {
+                error =
+                    "--override needs ASSET:FIELD=VALUE (such as "
+                    "Settings/GameSettings:mobileBuild=true), not \"" +
+                    *v + "\"";
+                return std::nullopt;
+            }
+            if (nlohmann::json::parse(entry.value, nullptr, false).is_discarded()) {
+                error = "--override " + entry.asset + ":" + entry.field + ": the value \"" +
+                        entry.value + "\" is not JSON (true, 2.5, \"text\")";
+                return std::nullopt;
+            }
+            o.overrides.push_back(std::move(entry));
         } else {
             error = "unknown option \"" + a + "\" (see rivulet --help)";
             return std::nullopt;

@@ -7,6 +7,14 @@
 
 namespace rv {
 
+/// One `--override ASSET:FIELD=VALUE`: an authored field of a settings asset, replaced when the
+/// asset loads (VALUE is JSON text, already checked to parse).
+struct AssetFieldOverride {
+    std::string asset;  // e.g. "Settings/GameSettings"
+    std::string field;  // e.g. "mobileBuild"
+    std::string value;  // e.g. "true"
+};
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -21,6 +29,7 @@ struct Options {
     std::string scene;       // "" : the build list's start scene; else an asset path to load
     std::string screenshot;  // "" : none; else the PNG file that frame screenshotFrame goes to
     long screenshotFrame = 1;
+    std::vector<AssetFieldOverride> overrides;
     int width = 1280;  // view size: the window's (in points) or the headless screenshot's
     int height = 720;
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/app/frame_painter.h"
 #include "platform/app/session.h"
@@ -12,6 +13,10 @@
 #include "platform/input/input.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/renderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace rv {
 
@@ -162,6 +167,52 @@ class WindowLoop {
     float savedScale_ = 1.0f;
 };
 
+/// Everything a window holds while the game plays, and one frame of it. The desktop calls frame()
+/// in its own loop; in a browser the page calls it once per animation frame.
+class WindowRun {
+  public:
+    explicit WindowRun(std::unique_ptr<GlContext> context)
+        : context_(std::move(context)), loop_(*context_, session_) {}
+
+    Session& session() { return session_; }
+    GlContext& context() { return *context_; }
+    bool paused() const { return loop_.paused(); }
+    /// The next frame's time counts from now (not from before the start scene loaded).
+    void restartClock() { last_ = SDL_GetPerformanceCounter(); }
+
+    /// Events, a step of game time, a picture; false once the player closed the window.
+    bool frame() {
+        SDL_Event e;
+        bool open = true;
+        while (open && SDL_PollEvent(&e))
+            open = loop_.handle(e);
+        if (!open) return false;
+        const IVec2 size = context_->drawableSize();
+        session_.world().input().setScreenSize(Vec2(size));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>((now - last_) / ticks_);
+        last_ = now;
+        session_.step(dt);
+        paintFrame(session_.world(), renderer_, size);
+        context_->present();
+        return true;
+    }
+
+  private:
+    std::unique_ptr<GlContext> context_;
+    Session session_;
+    Renderer renderer_;
+    WindowLoop loop_;
+    Uint64 last_ = SDL_GetPerformanceCounter();
+    const double ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
+};
+
+#ifdef __EMSCRIPTEN__
+void browserFrame(void* run) {
+    if (!static_cast<WindowRun*>(run)->frame()) emscripten_cancel_main_loop();
+}
+#endif
+
 }  // namespace
 
 int runWindow(const Options& options) {
@@ -177,34 +228,26 @@ int runWindow(const Options& options) {
                      error.c_str());
         return 3;
     }
-    Session session;
-    if (!session.start(options, error)) {
+    auto run = std::make_unique<WindowRun>(std::move(context));
+    if (!run->session().start(options, error)) {
         std::fprintf(stderr, "rivulet: %s\n", error.c_str());
         return 2;
     }
-    Log::info("Drawing with " + context->description());
-    Renderer renderer;
-    WindowLoop loop(*context, session);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Log::info("Drawing with " + run->context().description());
+    run->restartClock();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop and calls a frame at each of its animation frames; the run lives
+    // as long as the page, and this call never returns.
+    emscripten_set_main_loop_arg(&browserFrame, run.release(), 0, 1);
+    return 0;
+#else
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        SDL_Event e;
-        bool open = true;
-        while (open && SDL_PollEvent(&e))
-            open = loop.handle(e);
-        if (!open) break;
-        const IVec2 size = context->drawableSize();
-        session.world().input().setScreenSize(Vec2(size));
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>((now - last) / ticks);
-        last = now;
-        session.step(dt);
-        paintFrame(session.world(), renderer, size);
-        context->present();
+        if (!run->frame()) break;
         // A hidden window's swaps may not wait for the display; this keeps it from spinning.
-        if (loop.paused()) SDL_Delay(50);
+        if (run->paused()) SDL_Delay(50);
     }
     return 0;
+#endif
 }
 
 }  // namespace rv

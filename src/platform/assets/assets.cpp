@@ -125,7 +125,13 @@ std::shared_ptr<Asset> Assets::loadAsset(std::string_view path, std::type_index 
     asset->setAssetPath(std::string(path));
     std::vector<ContentProblem> problems;
     SceneBuilder reader(world_, *this, file, problems);
-    reader.fillAsset(*info, *asset, *j);
+    if (auto o = overrides_.find(path); o != overrides_.end()) {
+        Json changed = *j;
+        changed.update(o->second);
+        reader.fillAsset(*info, *asset, changed);
+    } else {
+        reader.fillAsset(*info, *asset, *j);
+    }
     for (const ContentProblem& p : problems)
         Log::warning(p.text());
     assets_.emplace(std::string(path), asset);
@@ -153,6 +159,14 @@ std::shared_ptr<TemplateAsset> Assets::loadTemplate(std::string_view path, std::
     t->spec = *j;
     assets_.emplace(std::string(path), t);
     return t;
+}
+
+void Assets::overrideField(std::string path, std::string field, Json value) {
+    // An asset already shared keeps its old values; the next load reads the file again.
+    if (auto it = assets_.find(path); it != assets_.end()) assets_.erase(it);
+    Json& fields = overrides_[std::move(path)];
+    if (!fields.is_object()) fields = Json::object();
+    fields[std::move(field)] = std::move(value);
 }
 
 std::shared_ptr<TemplateAsset> Assets::addTemplate(std::string path, Json spec) {

@@ -73,6 +73,11 @@ class Assets : public Service {
     /// Builds a copy of the template as a child of `parent`, keeping the template's local pose.
     SceneObject* instantiate(const TemplateAsset& tmpl, Transform* parent);
 
+    /// Replaces the authored value of `field` in the settings asset at `path` whenever that
+    /// asset is loaded from now on (a front end choosing the phone set-up, say). The value goes
+    /// through the same checks as the file's own, so a wrong field or type is a content warning.
+    void overrideField(std::string path, std::string field, Json value);
+
     /// A template made in code, known by `path` from now on as if it were a file.
     std::shared_ptr<TemplateAsset> addTemplate(std::string path, Json spec);
 
@@ -84,6 +89,7 @@ class Assets : public Service {
     std::filesystem::path root_;
     std::map<std::string, Json, std::less<>> json_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;
+    std::map<std::string, Json, std::less<>> overrides_;  // path -> {field: value}
 };
 
 }  // namespace rv

@@ -26,7 +26,7 @@ class BuildListSource : public SceneSource {
                           std::vector<ContentProblem>& problems);
 
   private:
-    World& world_;
+    [[maybe_unused]] World& world_;
     std::vector<std::string> paths_;
 };
 

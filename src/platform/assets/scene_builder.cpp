@@ -305,7 +305,8 @@ void SceneBuilder::applyOverrides(const Json& list, SceneObject& root) {
         Component* target = nullptr;
         if (info)
             for (const auto& c : t->object().components())
-                if (std::type_index(typeid(*c)) == info->type) {
+                if (const Component& component = *c;
+                    std::type_index(typeid(component)) == info->type) {
                     target = c.get();
                     break;
                 }

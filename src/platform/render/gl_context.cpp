@@ -21,6 +21,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config, std:
     if (config.headless) {
         // Set before SDL starts its video part; a display, if there is one, is never touched.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#ifndef __EMSCRIPTEN__  // a page has one display system: its canvas
     } else if (!std::getenv("SDL_VIDEODRIVER")) {
         // Only the display systems that have a display to offer are tried, so a machine without
         // one fails at once (and quietly) instead of falling back to an invisible surface.
@@ -29,6 +30,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextConfig& config, std:
         if (const char* x = std::getenv("DISPLAY"); x && *x) drivers += "x11,";
         drivers += "kmsdrm";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();

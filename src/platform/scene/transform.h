@@ -1,6 +1,7 @@
 #pragma once
 // The pose of a scene object in its parent's space, and the hierarchy of scene objects.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/math.h"

@@ -427,7 +427,8 @@ SceneObject& World::instantiate(SceneObject& original, Transform* parent) {
     for (auto& [from, to] : map) {
         for (const auto& c : from->components_) {
             if (c->destroyed_) continue;
-            const TypeInfo* info = TypeRegistry::global().find(std::type_index(typeid(*c)));
+            const Component& component = *c;
+            const TypeInfo* info = TypeRegistry::global().find(std::type_index(typeid(component)));
             if (!info || !info->addTo) {
                 Log::warning("Cannot copy " + c->displayName() + ": its type is not registered");
                 continue;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/base/log.h"
+#include "platform/store/browser_storage.h"
 #include "platform/store/key_value_store.h"
 
 namespace rv {
@@ -41,6 +42,18 @@ void SdkOutbox::deliver(SdkRecord record, const std::string& summary) {
     Log::info(summary);
 
     const std::filesystem::path path = file();
+#ifdef __EMSCRIPTEN__
+    // The page's console shows each record as it is sent; the page's storage keeps the latest
+    // ones under the file's path (it is small and shared with the saved progress).
+    constexpr int kKeptInBrowser = 500;
+    const std::string line = record.toJson().dump();
+    browserConsoleLog(std::string(kFileName) + ": " + line);
+    if (path.empty()) return;
+    if (!browserStorageAppendLine(path.string(), line, kKeptInBrowser) && !warnedAboutFile_) {
+        warnedAboutFile_ = true;
+        Log::warning("Cannot keep analytics records in the browser's storage at " + path.string());
+    }
+#else
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -52,6 +65,7 @@ void SdkOutbox::deliver(SdkRecord record, const std::string& summary) {
         warnedAboutFile_ = true;
         Log::warning("Cannot append analytics records to " + path.string());
     }
+#endif
 }
 
 }  // namespace rv

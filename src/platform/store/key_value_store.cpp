@@ -15,6 +15,7 @@
 
 #include "platform/base/log.h"
 #include "platform/store/atomic_write.h"
+#include "platform/store/browser_storage.h"
 
 namespace rv {
 namespace fs = std::filesystem;
@@ -76,6 +77,7 @@ bool parseValues(const std::string& bytes, Values& values, std::string& problem)
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Picks the first free "<name>.corrupt-<n>" so an earlier aside file is never clobbered.
 std::optional<fs::path> freeAsideName(const fs::path& file) {
     constexpr int kMaxAsideFiles = 10000;
@@ -87,12 +89,25 @@ std::optional<fs::path> freeAsideName(const fs::path& file) {
     }
     return std::nullopt;
 }
+#endif
 
+std::string serialize(const Values& values) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+        document[key] = value;
+    // Keys come from code, but a key that is not UTF-8 must not turn a save into an exception.
+    std::string bytes = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    bytes += '\n';
+    return bytes;
+}
+
+#ifndef __EMSCRIPTEN__
 fs::path homeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return {};
 }
+#endif
 
 }  // namespace
 
@@ -128,11 +143,60 @@ void KeyValueStore::deleteKey(std::string_view key) {
 }
 
 fs::path KeyValueStore::defaultDataDirectory() {
+#ifdef __EMSCRIPTEN__
+    // In the browser this names entries of the page's storage, not a folder.
+    return "rivulet";
+#else
     // Relative values are to be ignored, as for every XDG base directory variable.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "rivulet";
     return homeDirectory() / ".local" / "share" / "rivulet";
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A page has no file system that outlives it: the file's path names an entry of the browser's
+// storage instead, read and replaced whole just as the file would be.
+void KeyValueStore::load() {
+    const std::string key = file_.string();
+    const std::optional<std::string> bytes = browserStorageRead(key);
+    if (!bytes) return;  // first visit, or no storage for this page
+    std::string problem;
+    Values loaded;
+    if (parseValues(*bytes, loaded, problem)) {
+        values_ = std::move(loaded);
+        return;
+    }
+    // As with a file: the bad entry is kept whole under another name, never overwritten.
+    std::string text = "Stored progress " + quoted(file_) + " " + problem;
+    constexpr int kMaxAsideEntries = 100;
+    std::string aside;
+    for (int n = 1; n <= kMaxAsideEntries && aside.empty(); ++n)
+        if (std::string candidate = key + ".corrupt-" + std::to_string(n);
+            !browserStorageHas(candidate))
+            aside = candidate;
+    if (!aside.empty() && browserStorageWrite(aside, *bytes)) {
+        browserStorageRemove(key);
+        text += "; moved it to " + quoted(fs::path(aside)) + " and started empty";
+    } else {
+        text +=
+            "; could not move it aside, so it is left untouched and the values live in memory "
+            "only";
+        writable_ = false;
+    }
+    Log::warning(text);
+}
+
+void KeyValueStore::save() const {
+    if (file_.empty() || !writable_) return;
+    if (!browserStorageWrite(file_.string(), serialize(values_)))
+        Log::warning("Could not write stored progress " + quoted(file_) +
+                     ": the browser refused (its storage is full or turned off); the values "
+                     "are kept in memory");
+}
+
+#else
 
 void KeyValueStore::load() {
     std::error_code ec;
@@ -183,16 +247,13 @@ void KeyValueStore::load() {
 
 void KeyValueStore::save() const {
     if (file_.empty() || !writable_) return;
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        document[key] = value;
-    // Keys come from code, but a key that is not UTF-8 must not turn a save into an exception.
-    std::string bytes = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    bytes += '\n';
+    const std::string bytes = serialize(values_);
     std::string error;
     if (!writeFileAtomically(file_, bytes, error))
         Log::warning("Could not write store file " + quoted(file_) + ": " + error +
                      "; the values are kept in memory");
 }
+
+#endif
 
 }  // namespace rv

@@ -32,6 +32,14 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--frame-time", "nan"}, "--frame-time needs seconds above 0"},
         {{"--start", "one"}, "--start needs a build index"},
         {{"--fly"}, "unknown option \"--fly\""},
+        {{"--override"}, "--override needs ASSET:FIELD=VALUE"},
+        {{"--override", "Settings/GameSettings=true"}, "--override needs ASSET:FIELD=VALUE"},
+        {{"--override", "Settings/GameSettings:mobileBuild"}, "--override needs ASSET:FIELD"},
+        {{"--override", ":mobileBuild=true"}, "--override needs ASSET:FIELD=VALUE"},
+        {{"--override", "Settings/GameSettings:=true"}, "--override needs ASSET:FIELD=VALUE"},
+        {{"--override", "Settings/GameSettings:mobileBuild="}, "--override needs ASSET:FIELD"},
+        {{"--override", "Settings/GameSettings:mobileBuild=yes"},
+         "--override Settings/GameSettings:mobileBuild: the value \"yes\" is not JSON"},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;
@@ -40,10 +48,26 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
     }
 }
 
+TEST(OptionsTest, OverridesKeepTheirOrderAndSplitAtTheFirstColonAndEquals) {
+    std::string error;
+    const auto o = rv::parseOptions({"--override", "Settings/GameSettings:mobileBuild=true",
+                                     "--override", "Settings/A:label=\"x=y:z\""},
+                                    error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_EQ(o->overrides.size(), 2u);
+    EXPECT_EQ(o->overrides[0].asset, "Settings/GameSettings");
+    EXPECT_EQ(o->overrides[0].field, "mobileBuild");
+    EXPECT_EQ(o->overrides[0].value, "true");
+    EXPECT_EQ(o->overrides[1].asset, "Settings/A");
+    EXPECT_EQ(o->overrides[1].field, "label");
+    EXPECT_EQ(o->overrides[1].value, "\"x=y:z\"");
+}
+
 TEST(OptionsTest, HelpNamesEveryOption) {
     const std::string help = rv::usageText();
-    for (const char* option : {"--help", "--headless", "--frames", "--frame-time", "--start",
-                               "--seed", "--data-dir", "--input", "--assets", "--check-assets"})
+    for (const char* option :
+         {"--help", "--headless", "--frames", "--frame-time", "--start", "--seed", "--data-dir",
+          "--input", "--assets", "--check-assets", "--override"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

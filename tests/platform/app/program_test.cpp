@@ -108,6 +108,19 @@ TEST(ProgramTest, BadArgumentsAndSetUpFailClearlyWithExitCode2) {
     }
 }
 
+TEST(ProgramTest, AnOverriddenSettingsFieldIsCheckedLikeTheFile) {
+    const fs::path data = scratch("override");
+    const ProgramRun r = run("--headless --frames 3 --start 1 --data-dir '" + data.string() +
+                             "' --override Settings/GameSettings:mobileBuld=true");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(
+        r.output.find(
+            R"(Settings/GameSettings.json: field "mobileBuld": SettingsSO has no field "mobileBuld")"),
+        std::string::npos)
+        << r.output;
+    fs::remove_all(data);
+}
+
 TEST(ProgramTest, ACorruptedSaveIsSetAsideWithOneWarning) {
     const fs::path data = scratch("corrupt");
     std::ofstream(data / "progress.json") << "{ not json";

@@ -220,4 +220,36 @@ TEST_F(AssetsTest, BrokenJsonAndMissingFilesAreProblemsNotCrashes) {
     EXPECT_NE(more[0].text().find("Scenes/Half.json: not valid JSON"), std::string::npos);
 }
 
+TEST_F(AssetsTest, FieldOverridesApplyWhenASettingsAssetLoads) {
+    write("Settings/Game.json", R"({"type": "TestSettings", "speed": 2.5, "levels": [1, 2]})");
+    rv::Assets& assets = rv::Assets::of(world);
+    auto before = assets.load<Settings>("Settings/Game");
+    ASSERT_TRUE(before);
+    assets.overrideField("Settings/Game", "speed", 7.0);
+    auto after = assets.load<Settings>("Settings/Game");
+    ASSERT_TRUE(after);
+    EXPECT_FLOAT_EQ(after->speed, 7.0f);
+    EXPECT_EQ(after->levels, (std::vector<int>{1, 2}));  // the file's other fields stay
+    EXPECT_FLOAT_EQ(before->speed, 2.5f);                // a copy already handed out is not changed
+    EXPECT_EQ(assets.load<Settings>("Settings/Game"), after);
+
+    // A wrong field or value is a content warning naming the file and field, never a crash.
+    write("Settings/Other.json", R"({"type": "TestSettings", "speed": 1})");
+    assets.overrideField("Settings/Other", "sped", 3);
+    assets.overrideField("Settings/Other", "speed", "fast");
+    rv::Log::clear();
+    auto other = assets.load<Settings>("Settings/Other");
+    ASSERT_TRUE(other);
+    EXPECT_FLOAT_EQ(other->speed, 1.0f);
+    std::string warnings;
+    for (const auto& line : rv::Log::lines())
+        warnings += line.text + "\n";
+    EXPECT_NE(
+        warnings.find(R"(Settings/Other.json: field "sped": TestSettings has no field "sped")"),
+        std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find(R"(Settings/Other.json: field "speed")"), std::string::npos)
+        << warnings;
+}
+
 }  // namespace

@@ -1,0 +1,97 @@
+// What the page (and the browser test) can ask the running game, through Module.ccall:
+//
+//   Module.ccall("rv_web_scene_name", "string", [], [])      -> "Level1"
+//   Module.ccall("rv_web_ground_point", "string", ["number"], [3])
+//       -> {"world":[x,y,z],"screen":[x,y],"view":[w,h],"movable":true}
+//
+// Screen positions are view pixels from the bottom-left corner (the drawing buffer's, not CSS
+// pixels) of the place a press grabs the point: the point on the pointer plane z = -1. Answers
+// that cannot be given (no game running yet, an index out of range) are "" / "null" / -1, never a
+// crash. Browser builds only.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ground/settings_so.h"
+#include "ground/touch_control.h"
+#include "levelflow/level_loader.h"
+#include "platform/assets/assets.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/world.h"
+#include "platform/store/key_value_store.h"
+
+namespace {
+
+// ccall copies a returned string at once, so one buffer serves every answer.
+const char* answer(std::string text) {
+    static std::string kept;
+    kept = std::move(text);
+    return kept.c_str();
+}
+
+TouchControl* touchControl() {
+    rv::World* world = rv::World::currentOrNull();
+    return world ? world->findFirst<TouchControl>() : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The active scene's name ("" before the game runs).
+EMSCRIPTEN_KEEPALIVE const char* rv_web_scene_name() {
+    rv::World* world = rv::World::currentOrNull();
+    return answer(world ? world->activeScene().name : std::string());
+}
+
+/// Frames played so far (-1 before the game runs).
+EMSCRIPTEN_KEEPALIVE int rv_web_frame_count() {
+    rv::World* world = rv::World::currentOrNull();
+    return world ? static_cast<int>(world->time().frameCount) : -1;
+}
+
+/// The saved count of completed levels (-1 before the game runs).
+EMSCRIPTEN_KEEPALIVE int rv_web_level_count() {
+    rv::World* world = rv::World::currentOrNull();
+    return world ? world->store().getInt(LevelLoader::kLevelCountKey, 0) : -1;
+}
+
+/// The phone set-up flag of the game's settings as loaded (-1 before they are).
+EMSCRIPTEN_KEEPALIVE int rv_web_mobile_build() {
+    TouchControl* touch = touchControl();
+    if (!touch || !touch->settings) return -1;
+    return touch->settings->mobileBuild ? 1 : 0;
+}
+
+/// How many ground control points the level has (0 before its ground is gathered).
+EMSCRIPTEN_KEEPALIVE int rv_web_ground_point_count() {
+    TouchControl* touch = touchControl();
+    return touch ? static_cast<int>(touch->allSplinePoints->size()) : 0;
+}
+
+/// Ground control point `index` (every ground spline's points in order), or "null".
+EMSCRIPTEN_KEEPALIVE const char* rv_web_ground_point(int index) {
+    TouchControl* touch = touchControl();
+    if (!touch || index < 0 || index >= static_cast<int>(touch->allSplinePoints->size()))
+        return answer("null");
+    const rv::Vec3 p = (*touch->allSplinePoints)[static_cast<size_t>(index)].position;
+    rv::World& world = touch->world();
+    const rv::Vec2 view = world.input().screenSize();
+    nlohmann::json j;
+    j["world"] = {p.x, p.y, p.z};
+    j["view"] = {view.x, view.y};
+    if (rv::Camera* camera = rv::Camera::main(world)) {
+        const rv::Vec3 s = camera->worldToScreenPoint({p.x, p.y, -1.0f}, view);
+        j["screen"] = {s.x, s.y};
+    } else {
+        j["screen"] = nullptr;
+    }
+    const auto& fixed = touch->immovablePointsIndexes;
+    j["movable"] = std::find(fixed.begin(), fixed.end(), index) == fixed.end();
+    return answer(j.dump());
+}
+
+}  // extern "C"

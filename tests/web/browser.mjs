@@ -1,0 +1,188 @@
+// What the browser scripts share: the built page served on 127.0.0.1, headless Chromium driven by
+// playwright-core (installed by `make web-test` next to the build), a phone-sized touch context,
+// and PNG reading for pictures of the page.
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { inflateSync } from "node:zlib";
+
+/// Options of the command line: --build-dir DIR (default build-web), --modules DIR (where
+/// node_modules/playwright-core is; default DIR/web-test).
+export function parseArgs(argv) {
+  const args = { buildDir: "build-web", modules: null, out: null };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    if (a === "--build-dir") args.buildDir = value();
+    else if (a === "--modules") args.modules = value();
+    else if (a === "--out") args.out = value();
+    else throw new Error(`unknown argument "${a}"`);
+  }
+  args.modules ??= path.join(args.buildDir, "web-test");
+  for (const file of ["index.html", "index.js", "index.wasm", "index.data"])
+    if (!existsSync(path.join(args.buildDir, file)))
+      throw new Error(`${path.join(args.buildDir, file)} is missing: run make web first`);
+  return args;
+}
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+/// Serves the page's four files from `dir` on 127.0.0.1 at a free port; resolves to
+/// { url, close() }.
+export function servePage(dir) {
+  const server = createServer((req, res) => {
+    const name = new URL(req.url, "http://x").pathname.replace(/^\/+/, "") || "index.html";
+    const type = kTypes[path.extname(name)];
+    const file = path.join(dir, name);
+    if (!type || name.includes("/") || !existsSync(file)) {
+      res.writeHead(404).end("not here");
+      return;
+    }
+    res.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
+    res.end(readFileSync(file));
+  });
+  return new Promise((resolve, reject) => {
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+/// Headless Chromium (the system's, Debian's `chromium`) with WebGL on the software renderer.
+export async function launchChromium(modulesDir) {
+  const require = createRequire(path.resolve(modulesDir, "package.json"));
+  let playwright;
+  try {
+    playwright = require("playwright-core");
+  } catch (e) {
+    throw new Error(`playwright-core is not installed in ${modulesDir} (make web-test does it): ${e.message}`);
+  }
+  let executablePath;
+  try {
+    executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  } catch {
+    throw new Error("no chromium on PATH (apt-get install chromium; make web-test does it)");
+  }
+  const args = [
+    "--disable-gpu",
+    "--enable-unsafe-swiftshader",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return playwright.chromium.launch({ executablePath, headless: true, args });
+}
+
+/// A phone held upright: 390 x 844 CSS pixels, two device pixels to one, touch screen.
+export const kPhone = { width: 390, height: 844, deviceScaleFactor: 2 };
+
+export function phoneContext(browser) {
+  return browser.newContext({
+    viewport: { width: kPhone.width, height: kPhone.height },
+    deviceScaleFactor: kPhone.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+}
+
+/// Waits until the game runs (its main loop started) and returns the page's export caller.
+export async function waitForGame(page, timeoutMs = 60000) {
+  await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun === true, null, {
+    timeout: timeoutMs,
+  });
+}
+
+/// Calls one of the game's exported queries (see src/web/page_queries.cpp).
+export function query(page, name, returnType = "number", args = []) {
+  return page.evaluate(
+    ([n, r, a]) => Module.ccall(n, r, a.map(() => "number"), a),
+    [name, returnType, args],
+  );
+}
+
+/// Polls `probe` (async) until `accept(value)` holds; throws `what` with the last value on
+/// timeout.
+export async function waitFor(what, probe, accept, timeoutMs, everyMs = 100) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (accept(last)) return last;
+    if (Date.now() > end) throw new Error(`${what} (last seen: ${JSON.stringify(last)})`);
+    await new Promise((r) => setTimeout(r, everyMs));
+  }
+}
+
+/// Decodes an 8-bit RGB or RGBA, non-interlaced PNG (what Chromium's screenshots are) into
+/// { width, height, rgba }.
+export function decodePng(buffer) {
+  if (buffer.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
+  let width = 0, height = 0, colorType = 0;
+  const idat = [];
+  for (let at = 8; at < buffer.length; ) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString("latin1", at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      const depth = data[8];
+      colorType = data[9];
+      if (depth !== 8 || (colorType !== 2 && colorType !== 6) || data[12] !== 0)
+        throw new Error(`unsupported PNG (depth ${depth}, colour type ${colorType}, interlace ${data[12]})`);
+    } else if (type === "IDAT") {
+      idat.push(data);
+    } else if (type === "IEND") {
+      break;
+    }
+    at += 12 + length;
+  }
+  const channels = colorType === 6 ? 4 : 3;
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : null;
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? out[x - channels] : 0;
+      const b = up ? up[x] : 0;
+      const c = up && x >= channels ? up[x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      } else if (filter !== 0) throw new Error(`bad PNG filter ${filter}`);
+      out[x] = v & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    for (let k = 0; k < 3; ++k) rgba[i * 4 + k] = pixels[i * channels + k];
+    rgba[i * 4 + 3] = channels === 4 ? pixels[i * channels + 3] : 255;
+  }
+  return { width, height, rgba };
+}

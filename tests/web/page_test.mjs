@@ -1,0 +1,276 @@
+// The browser build played in headless Chromium on a phone-sized touch screen: the page loads
+// with its progress shown, the loading scene hands over to level 1, a finger and a mouse each drag
+// a ground point, the picture is not blank, the saved level count survives a reload, a broken
+// save is set aside, the analytics records reach the console and the page's storage, and the
+// frame rate is printed. Any failure ends the run with a non-zero exit code.
+//
+//   node tests/web/page_test.mjs [--build-dir build-web] [--modules build-web/web-test]
+import {
+  decodePng,
+  kPhone,
+  launchChromium,
+  parseArgs,
+  phoneContext,
+  query,
+  servePage,
+  waitFor,
+  waitForGame,
+} from "./browser.mjs";
+
+const started = Date.now();
+const seconds = () => ((Date.now() - started) / 1000).toFixed(1) + " s";
+const step = (text) => console.log(`web-test: [${seconds()}] ${text}`);
+
+function check(condition, text) {
+  if (!condition) throw new Error(text);
+}
+
+// Records what the loading screen showed, from before the page's own script runs.
+function watchLoadingScreen() {
+  window.__loadingSeen = [];
+  new MutationObserver(() => {
+    const status = document.getElementById("status");
+    const fill = document.getElementById("fill");
+    if (!status || !fill) return;
+    const seen = { status: status.textContent, fill: fill.style.width };
+    const last = window.__loadingSeen[window.__loadingSeen.length - 1];
+    if (!last || last.status !== seen.status || last.fill !== seen.fill) window.__loadingSeen.push(seen);
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+}
+
+async function groundPoint(page, index) {
+  return JSON.parse(await query(page, "rv_web_ground_point", "string", [index]));
+}
+
+/// A ground point's grab position in CSS pixels of the page.
+async function onPage(page, point) {
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const [sx, sy] = point.screen;
+  const [w, h] = point.view;
+  return { x: rect.left + (sx / w) * rect.width, y: rect.top + (1 - sy / h) * rect.height };
+}
+
+/// Movable ground points well inside the view, nearest the middle first.
+async function draggablePoints(page) {
+  const count = await query(page, "rv_web_ground_point_count");
+  const found = [];
+  for (let i = 0; i < count; ++i) {
+    const p = await groundPoint(page, i);
+    if (!p || !p.movable || !p.screen) continue;
+    const [sx, sy] = p.screen;
+    const [w, h] = p.view;
+    if (sx < 0.1 * w || sx > 0.9 * w || sy < 0.15 * h || sy > 0.85 * h) continue;
+    found.push({ index: i, point: p, fromMiddle: Math.hypot(sx - w / 2, sy - h / 2) });
+  }
+  return found.sort((a, b) => a.fromMiddle - b.fromMiddle);
+}
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// Presses at `from`, moves `dy` CSS pixels in steps, holds, lifts: with a finger (through the
+/// browser's touch events) or with the mouse.
+async function drag(page, cdp, how, from, dy) {
+  const steps = 12;
+  if (how === "touch") {
+    const at = (y) => [{ x: from.x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(from.y) });
+    for (let i = 1; i <= steps; ++i) {
+      await pause(50);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(from.y + (dy * i) / steps) });
+    }
+    await pause(1500);  // the point eases toward the finger
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; ++i) {
+      await pause(50);
+      await page.mouse.move(from.x, from.y + (dy * i) / steps);
+    }
+    await pause(1500);
+    await page.mouse.up();
+  }
+  await pause(300);
+}
+
+async function storageOf(page) {
+  return page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const server = await servePage(args.buildDir);
+  const browser = await launchChromium(args.modules);
+  const console_ = [];
+  const problems = [];
+  try {
+    const context = await phoneContext(browser);
+    await context.addInitScript(watchLoadingScreen);
+    const page = await context.newPage();
+    page.on("console", (m) => {
+      console_.push(`${m.type()}: ${m.text()}`);
+      if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    });
+    page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+    page.on("crash", () => problems.push("the page crashed"));
+    const cdp = await context.newCDPSession(page);
+
+    // 1. The page loads, its loading screen shows progress, the game's loop runs.
+    step(`opening ${server.url} at ${kPhone.width}x${kPhone.height} (x${kPhone.deviceScaleFactor}, touch)`);
+    const loadStart = Date.now();
+    await page.goto(server.url);
+    await waitForGame(page);
+    step(`the game runs (${Date.now() - loadStart} ms after the request)`);
+    const seen = await page.evaluate(() => window.__loadingSeen);
+    check(seen.some((s) => /download/i.test(s.status)), `the loading screen never said it was downloading: ${JSON.stringify(seen)}`);
+    check(seen.some((s) => s.fill === "100%"), `the loading bar never filled: ${JSON.stringify(seen)}`);
+    await waitFor("the loading screen to go away", () => page.evaluate(() => document.getElementById("loading").classList.contains("done")), Boolean, 5000);
+
+    // 2. The loading scene hands over to level 1, in the phone set-up on a touch screen.
+    const first = await query(page, "rv_web_scene_name", "string");
+    check(first === "Loading" || first === "Level1", `the first scene is "${first}", not the loading scene`);
+    await waitFor("level 1 to load", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    step(`scene "${first}" handed over to "Level1"`);
+    await waitFor("the ground points of level 1", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
+    check((await query(page, "rv_web_mobile_build")) === 1, "a touch screen did not get the phone set-up");
+    check((await query(page, "rv_web_level_count")) === 0, "a fresh page does not start with level count 0");
+    check((await query(page, "rv_web_ground_point", "string", [-1])) === "null", "an index out of range is not answered with null");
+
+    // Let the cameras settle, so that a point stays where it is shown while it is grabbed.
+    let last = null;
+    await waitFor(
+      "the camera to settle",
+      async () => {
+        const now = JSON.stringify((await draggablePoints(page)).map((d) => d.point.screen));
+        const still = now === last && now !== "[]";
+        last = now;
+        return still;
+      },
+      Boolean,
+      20000,
+      400,
+    );
+
+    // 3. A finger drags a ground point down, the mouse another one up.
+    const points = await draggablePoints(page);
+    check(points.length >= 2, `fewer than two movable ground points in view: ${JSON.stringify(points)}`);
+    for (const [how, pick, dy] of [["touch", points[0], 70], ["mouse", points[points.length - 1], -70]]) {
+      const before = await groundPoint(page, pick.index);
+      await drag(page, cdp, how, await onPage(page, before), dy);
+      const after = await groundPoint(page, pick.index);
+      const moved = after.world[1] - before.world[1];
+      step(`${how} drag of ground point ${pick.index}: y ${before.world[1].toFixed(3)} -> ${after.world[1].toFixed(3)}`);
+      check(Math.sign(moved) === -Math.sign(dy) && Math.abs(moved) > 0.05, `the ${how} drag did not move ground point ${pick.index} ${dy > 0 ? "down" : "up"} (moved ${moved})`);
+    }
+
+    // 4. The picture is the game, not a blank canvas: many colours, none covering nearly all.
+    const shot = decodePng(await page.screenshot());
+    const counts = new Map();
+    for (let i = 0; i < shot.width * shot.height; ++i) {
+      const r = shot.rgba[i * 4] >> 4, g = shot.rgba[i * 4 + 1] >> 4, b = shot.rgba[i * 4 + 2] >> 4;
+      const key = (r << 8) | (g << 4) | b;
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const largest = Math.max(...counts.values()) / (shot.width * shot.height);
+    step(`screenshot ${shot.width}x${shot.height}: ${counts.size} colours, the commonest covers ${(100 * largest).toFixed(1)}%`);
+    check(shot.width === kPhone.width * kPhone.deviceScaleFactor, `the screenshot is ${shot.width} pixels wide`);
+    check(counts.size >= 16 && largest < 0.9, "the canvas looks blank");
+
+    // The canvas fills the screen upright and sideways, at the device's pixel density.
+    for (const [w, h] of [[kPhone.height, kPhone.width], [kPhone.width, kPhone.height]]) {
+      await page.setViewportSize({ width: w, height: h });
+      const want = [w * kPhone.deviceScaleFactor, h * kPhone.deviceScaleFactor];
+      await waitFor(
+        `the game's view to follow the screen to ${w}x${h}`,
+        async () => (await groundPoint(page, 0)).view,
+        (view) => view[0] === want[0] && view[1] === want[1],
+        5000,
+      );
+      const box = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        const r = c.getBoundingClientRect();
+        return { w: r.width, h: r.height, bw: c.width, bh: c.height, scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight };
+      });
+      check(box.w === w && box.h === h && box.bw === want[0] && box.bh === want[1], `at ${w}x${h} the canvas is ${JSON.stringify(box)}`);
+      check(box.scrollW <= w && box.scrollH <= h, `at ${w}x${h} the page scrolls: ${JSON.stringify(box)}`);
+    }
+    step(`the canvas fills the screen sideways (${kPhone.height}x${kPhone.width}) and upright, at x${kPhone.deviceScaleFactor}`);
+
+    // 5. The frame rate, counted in the page: animation frames and game frames over 3 s.
+    const rate = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const frames0 = Module.ccall("rv_web_frame_count", "number", [], []);
+          const t0 = performance.now();
+          let n = 0;
+          const tick = () => {
+            ++n;
+            const t = performance.now() - t0;
+            if (t < 3000) requestAnimationFrame(tick);
+            else resolve({ raf: (1000 * n) / t, game: (1000 * (Module.ccall("rv_web_frame_count", "number", [], []) - frames0)) / t });
+          };
+          requestAnimationFrame(tick);
+        }),
+    );
+    step(`frame rate: ${rate.raf.toFixed(1)} animation frames/s, ${rate.game.toFixed(1)} game frames/s (headless, software WebGL)`);
+    check(rate.game > 0, "the game's frames do not advance");
+
+    // 6. Completing the level (the Right key counts it and steps on) is saved in the page's
+    // storage, and the analytics records went to the console and the storage.
+    await page.keyboard.press("ArrowRight");
+    await waitFor("the level count to reach 1", () => query(page, "rv_web_level_count"), (n) => n === 1, 20000);
+    await waitFor("level 2 to load", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level2", 60000);
+    const stored = await storageOf(page);
+    check(JSON.parse(stored["rivulet/progress.json"] || "{}").LevelCount === 1, `the page's storage holds ${JSON.stringify(stored["rivulet/progress.json"])}`);
+    const records = (stored["rivulet/sdk-outbox.jsonl"] || "").split("\n").filter(Boolean).map((l) => JSON.parse(l));
+    const progression = records.filter((r) => r.kind === "progression").map((r) => `${r.status} ${r.level}`);
+    check(progression.includes("1 Level_0") && progression.includes("2 Level_0"), `the stored analytics records lack the start and completion of Level_0: ${progression}`);
+    check(console_.some((l) => l.includes('sdk-outbox.jsonl: {') && l.includes('"status":2')), "the completion record never reached the console");
+    step(`level count 1 saved; ${records.length} analytics records stored (${progression.join(", ")})`);
+
+    // 7. A reload keeps the count; ?mobile=0 forces the desktop set-up on a touch screen.
+    await page.goto(server.url + "?mobile=0");
+    await waitForGame(page);
+    check((await query(page, "rv_web_level_count")) === 1, "the level count did not survive the reload");
+    await waitFor("level 1 to load after the reload", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    await waitFor("the ground points after the reload", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
+    check((await query(page, "rv_web_mobile_build")) === 0, "?mobile=0 did not force the desktop set-up");
+    step("after a reload with ?mobile=0: level count 1, desktop set-up");
+
+    // 8. A broken save is set aside with a warning and the game starts from nothing.
+    await page.evaluate(() => localStorage.setItem("rivulet/progress.json", "{ not json"));
+    const linesBefore = console_.length;
+    await page.goto(server.url + "?mobile=1");
+    await waitForGame(page);
+    check((await query(page, "rv_web_level_count")) === 0, "a broken save was not replaced by an empty one");
+    const afterBreak = await storageOf(page);
+    check(afterBreak["rivulet/progress.json.corrupt-1"] === "{ not json", "the broken save was not kept aside");
+    check(!("rivulet/progress.json" in afterBreak), "the broken save was left in place");
+    check(
+      console_.slice(linesBefore).some((l) => l.startsWith("warning:") && l.includes('"rivulet/progress.json" is not valid JSON')),
+      "no warning named the broken save",
+    );
+    await waitFor("level 1 to load after a broken save", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    check((await query(page, "rv_web_mobile_build")) === 1, "?mobile=1 did not force the phone set-up");
+    step("a broken save was set aside with a warning; level 1 still loads");
+
+    check(problems.length === 0, problems.join("\n"));
+  } catch (e) {
+    console.error(`web-test: FAILED after ${seconds()}: ${e.message}`);
+    if (problems.length) console.error(`web-test: also: ${problems.join("; ")}`);
+    console.error("web-test: the page's last console lines:\n  " + console_.slice(-25).join("\n  "));
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  if (!process.exitCode) step("all browser checks passed");
+}
+
+main().catch((e) => {
+  console.error(`web-test: FAILED: ${e.stack || e.message}`);
+  process.exit(1);
+});
