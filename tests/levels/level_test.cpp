@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
 #include "goal/goal_end_trigger.h"
@@ -24,6 +27,31 @@ struct Outcome {
     std::string problems;  // warnings and errors logged
 };
 
+// The levels of the build list ("Scenes/LevelN"), each with its recorded solution.
+std::vector<std::string> buildList() {
+    std::vector<std::string> paths;
+    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (!list.is_object() || !list.contains("scenes")) return paths;
+    for (const auto& scene : list["scenes"])
+        paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
+    return paths;
+}
+
+std::vector<std::string> shippedLevels() {
+    std::vector<std::string> names;
+    for (const std::string& path : buildList())
+        if (path.rfind("Scenes/Level", 0) == 0) names.push_back(path.substr(7));
+    return names;
+}
+
+int buildIndexOf(const std::string& level) {
+    const std::vector<std::string> paths = buildList();
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (paths[i] == "Scenes/" + level) return static_cast<int>(i);
+    return -1;
+}
+
 Outcome play(const std::string& level, bool withSolution, float seconds) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
@@ -31,7 +59,7 @@ Outcome play(const std::string& level, bool withSolution, float seconds) {
     rv::Options options;
     options.headless = true;
     options.assetDir = RIVULET_SOURCE_ASSETS;
-    options.start = std::stoi(level.substr(5));  // "LevelN" is build index N
+    options.start = buildIndexOf(level);
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
     std::filesystem::remove_all(data);
@@ -71,7 +99,11 @@ Outcome play(const std::string& level, bool withSolution, float seconds) {
     return out;
 }
 
-class Levels : public ::testing::TestWithParam<const char*> {};
+class Levels : public ::testing::TestWithParam<std::string> {};
+
+TEST(LevelList, TheBuildListShipsLevels) {
+    EXPECT_GE(shippedLevels().size(), 6u);
+}
 
 TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     const Outcome out = play(GetParam(), true, 45.0f);
@@ -88,7 +120,7 @@ TEST_P(Levels, DoingNothingDoesNotCompleteIt) {
     EXPECT_FALSE(out.screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::Values("Level1"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::ValuesIn(shippedLevels()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

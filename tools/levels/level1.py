@@ -1,0 +1,19 @@
+"""First pour: one ground spline with a dip in it. The water pools in the dip until the player
+lifts it, then runs down to the glass."""
+from level_input import drag
+from level_parts import BLUEPRINTS, level, spout
+
+NAME = "Level1"
+
+
+def scene():
+    return level(NAME, 0, [([(6.5, 3.0), (2.5, 0.8), (-1.2, 3.5), (-4.2, 4.6), (-6.4, 6.6)],
+                            False)],
+                 goal_x=7.6,
+                 spouts=[spout("Spout", (-3.4, 6.4), -60, BLUEPRINTS["Small"], speed=2.0)],
+                 follow={"distanceBeforeMove": 12.0})
+
+
+def solution(camera):
+    """Pointer events that solve the level (the play view is live from about frame 100)."""
+    return drag(camera, 110, (2.5, 0.8), (2.5, 3.3))
