@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the goal template, the goal's texts and the levels (tools/levels/level*.py, one module
-a level) with their recorded solutions. Run from the repository root:
+a level, each with NAME, scene(), solution(camera) and optionally templates()) with their
+recorded solutions. Run from the repository root:
 python3 tools/make_levels.py [LevelN ...]   (no names: all of them)"""
 import glob
 import importlib
@@ -32,6 +33,9 @@ if __name__ == "__main__":
     for module in level_modules():
         if wanted and module.NAME not in wanted:
             continue
+        # A level may bring templates of its own (path without ".json" -> content).
+        for path, data in getattr(module, "templates", lambda: {})().items():
+            write("assets/%s.json" % path, data)
         scene = module.scene()
         write("assets/Scenes/%s.json" % module.NAME, scene)
         lines = ["# A solution of %s: pointer events replayed by the level tests." % module.NAME]
