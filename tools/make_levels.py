@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the goal template, the goal's texts and the levels (tools/levels/level*.py, one module
-a level, each with NAME, scene(), solution(camera) and optionally templates()) with their
-recorded solutions. Run from the repository root:
+a level, each with NAME, SCORE (what its solution scores), scene(), solution(camera) and
+optionally templates()) with their recorded solutions. Run from the repository root:
 python3 tools/make_levels.py [LevelN ...]   (no names: all of them)"""
 import glob
 import importlib
@@ -39,6 +39,9 @@ if __name__ == "__main__":
         scene = module.scene()
         write("assets/Scenes/%s.json" % module.NAME, scene)
         lines = ["# A solution of %s: pointer events replayed by the level tests." % module.NAME]
+        # The score the level test expects the solution to reach (a level without one fails it).
+        if hasattr(module, "SCORE"):
+            lines.append("# score %d" % module.SCORE)
         lines += module.solution(play_camera(scene))
         with open("tests/fixtures/levels/%s.txt" % module.NAME, "w") as f:
             f.write("\n".join(lines) + "\n")

@@ -2,6 +2,8 @@
 // ends the level; doing nothing does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +45,15 @@ std::vector<std::string> shippedLevels() {
     for (const std::string& path : buildList())
         if (path.rfind("Scenes/Level", 0) == 0) names.push_back(path.substr(7));
     return names;
+}
+
+// The score a level's recorded solution reaches, from its "# score N" line (-1 when it has none).
+int expectedScore(const std::string& level) {
+    std::ifstream in(std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("# score ", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
 }
 
 int buildIndexOf(const std::string& level) {
@@ -101,13 +112,21 @@ Outcome play(const std::string& level, bool withSolution, float seconds) {
 
 class Levels : public ::testing::TestWithParam<std::string> {};
 
-TEST(LevelList, TheBuildListShipsLevels) {
-    EXPECT_GE(shippedLevels().size(), 6u);
+TEST(LevelList, TheBuildListShipsLevelsAndOneOfThemCanBeFilledToTheTop) {
+    const std::vector<std::string> levels = shippedLevels();
+    EXPECT_GE(levels.size(), 6u);
+    int best = 0;
+    for (const std::string& level : levels) {
+        const int expected = expectedScore(level);
+        EXPECT_TRUE(expected >= 1 && expected <= 4) << level << " states no score from 1 to 4";
+        best = std::max(best, expected);
+    }
+    EXPECT_EQ(best, 4);
 }
 
 TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     const Outcome out = play(GetParam(), true, 45.0f);
-    EXPECT_GT(out.score, 0);
+    EXPECT_EQ(out.score, expectedScore(GetParam()));
     EXPECT_TRUE(out.ended);
     EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
     EXPECT_EQ(out.problems, "");

@@ -4,13 +4,14 @@ from level_input import drag
 from level_parts import BLUEPRINTS, level, spout
 
 NAME = "Level1"
+SCORE = 4
 
 
 def scene():
     return level(NAME, 0, [([(6.5, 3.0), (2.5, 0.8), (-1.2, 3.5), (-4.2, 4.6), (-6.4, 6.6)],
                             False)],
                  goal_x=7.6,
-                 spouts=[spout("Spout", (-3.4, 6.4), -60, BLUEPRINTS["Small"], speed=2.0)],
+                 spouts=[spout("Spout", (-3.4, 6.4), -60, BLUEPRINTS["Large"], speed=2.0)],
                  follow={"distanceBeforeMove": 12.0})
 
 
