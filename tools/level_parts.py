@@ -65,7 +65,7 @@ def goal_glass():
             {"type": "BoxCollider", "isTrigger": True, "size": [GLASS_WIDTH, 0.1, 1]},
             {"type": "GoalTrigger", "index": i, "glassFaces": "Glass", "endTrigger": "Goal"}]})
     marks = [mesh("Mark %d" % s, "Box", "Materials/Goal/Mark", (0, y, -0.15), (1.1, 0.12, 0.12),
-                  extra=[{"type": "BoxCollider", "size": [1, 1, 1]}])
+                  extra=[{"type": "BoxCollider", "size": [1, 1, 4]}])
              for s, y in enumerate(MARKS)]
     glass_faces = {"type": "GlassFaces", "punchForce": [0.25, 0.25, 0.25], "duration": 0.35,
                    "faces": ["Textures/Goal/Face %d" % i for i in range(1, 5)],
@@ -155,7 +155,7 @@ def water(spouts, extra_children=()):
          "origMedium": BLUEPRINTS["Medium"], "mobileMedium": MOBILE_BLUEPRINTS["Medium"],
          "origSmall1": BLUEPRINTS["Small"], "mobileSmall1": MOBILE_BLUEPRINTS["Small"]},
         {"type": "FluidRenderer", "color": [0.12, 0.52, 0.98, 1], "edgeColor": [0.72, 0.93, 1.0, 1],
-         "opacity": 0.88, "splatRadius": 2.5, "threshold": 0.4, "edgeWidth": 0.25}],
+         "opacity": 0.88, "splatRadius": 3.4, "threshold": 0.45, "edgeWidth": 0.25}],
         "children": list(spouts) + list(extra_children)}
 
 

@@ -90,3 +90,26 @@ TEST_F(TriggerTest, AFallingBodyEntersATriggerBelow) {
 }
 
 }  // namespace
+
+struct TriggerResize : physicstest::PhysicsFixture {};
+
+TEST_F(TriggerResize, AColliderThatGrowsAroundATriggerInsideItIsNotEnteredAgain) {
+    // The meter's arrow rests in a mark while the mark's scale is punched: the arrow is a
+    // kinematic trigger, the mark a static box that grows and shrinks around it.
+    PhysicsFixture& f = *this;
+    rv::SceneObject& arrow = f.object("Arrow", {0, 0, 0});
+    arrow.addComponent<rv::Rigidbody>().isKinematic = true;
+    auto& trigger = arrow.addComponent<rv::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {1.6f, 0.25f, 0.25f};
+    auto& log = arrow.addComponent<physicstest::EntryLog>();
+    rv::BoxCollider& mark = f.box("Mark", {0, 0, 0.15f}, {1, 1, 1});
+    mark.transform().setLocalScale({1.1f, 0.12f, 0.12f});
+    f.steps(2);
+    ASSERT_EQ(log.entries.size(), 1u);
+    for (float s : {0.2f, 0.4f, 0.6f, 0.3f, 0.12f, 0.5f}) {
+        mark.transform().setLocalScale({1.1f + s, s, s});
+        f.steps(1);
+    }
+    EXPECT_EQ(log.entries.size(), 1u);
+}
