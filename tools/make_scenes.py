@@ -109,30 +109,12 @@ def loading():
                     {"type": "Image", "sprite": "Textures/Panel", "border": 12,
                      "color": [1, 0.8, 0.25, 1]}])]),
          ]},
+        # The analytics back ends are registered here, so the social SDK has finished starting
+        # up by the time level 1 reports its start.
         {"name": "Level Loader", "components": [
-            {"type": "LevelLoader"}, {"type": "LoadingScreen", "levelLoadDelay": 1.0},
+            {"type": "LevelLoader"}, {"type": "LevelAnalytics"},
+            {"type": "LoadingScreen", "levelLoadDelay": 1.0},
             {"type": "LoadingBar", "fill": "Canvas/Bar/Fill"}]},
-    ]}
-
-
-def temporary_level(name, splines, theme):
-    """A level to walk through the level flow with until the real levels come: a camera, a
-    ground to drag, the loader and its analytics, and a theme."""
-    ground = []
-    for i, (points, joined) in enumerate(splines):
-        ground.append(ground_spline("Spline %d" % i, points,
-                                    connected_to=("Ground/Spline %d" % (i - 1)) if joined else None))
-    return {"name": name, "objects": [
-        camera(),
-        mesh("Hill", "Sphere", "Materials/Ground/Grass", (-4, -9, 8), (26, 12, 4)),
-        {"name": "Ground", "children": ground},
-        spline_icons(),
-        {"name": "Goal", "position": [13, 0, 0]},
-        touch_control(),
-        {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
-        {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
-                                           "groundMaterial": "Materials/Ground/Grass",
-                                           "groundMesh": "Hill", "index": theme}]},
     ]}
 
 

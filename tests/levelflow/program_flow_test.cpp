@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -98,13 +99,16 @@ TEST(ProgramFlowTest, LevelsReportAndTheCounterSurvivesARestart) {
     EXPECT_EQ(
         reports(afterFirst),
         (std::vector<std::string>{
-            // The social network is still initialising at level 1's start.
-            "stats 1 Level_0", "stats 2 Level_0", "social completedLevel 0.0", "stats 1 Level_1",
-            "social startedLevel 0.0", "stats 3 Level_1", "social failedLevel 0.0",
-            "stats 1 Level_1", "social startedLevel 0.0", "stats 2 Level_1",
-            "social completedLevel 0.0", "stats 1 Level_2", "social startedLevel 0.0"}));
-    ASSERT_FALSE(afterFirst.empty());
-    EXPECT_EQ(afterFirst[0]["frame"], level1);
+            // The loading scene started the social network, so level 1's start reaches it too.
+            "stats 1 Level_0", "social startedLevel 0.0", "stats 2 Level_0",
+            "social completedLevel 0.0", "stats 1 Level_1", "social startedLevel 0.0",
+            "stats 3 Level_1", "social failedLevel 0.0", "stats 1 Level_1",
+            "social startedLevel 0.0", "stats 2 Level_1", "social completedLevel 0.0",
+            "stats 1 Level_2", "social startedLevel 0.0"}));
+    const auto firstReport = std::find_if(afterFirst.begin(), afterFirst.end(),
+                                          [](const Json& r) { return r["kind"] == "progression"; });
+    ASSERT_NE(firstReport, afterFirst.end());
+    EXPECT_EQ((*firstReport)["frame"], level1);
     std::ifstream progress(data / "progress.json");
     EXPECT_EQ(Json::parse(progress)["LevelCount"], 2);
 
@@ -114,7 +118,8 @@ TEST(ProgramFlowTest, LevelsReportAndTheCounterSurvivesARestart) {
     const std::vector<Json> afterSecond = outbox(data);
     ASSERT_GT(afterSecond.size(), afterFirst.size());
     const std::vector<Json> added(afterSecond.begin() + afterFirst.size(), afterSecond.end());
-    EXPECT_EQ(reports(added), (std::vector<std::string>{"stats 1 Level_2"}));
+    EXPECT_EQ(reports(added),
+              (std::vector<std::string>{"stats 1 Level_2", "social startedLevel 0.0"}));
     fs::remove_all(data);
 }
 
