@@ -35,6 +35,7 @@ if __name__ == "__main__":
             continue
         # A level may bring templates of its own (path without ".json" -> content).
         for path, data in getattr(module, "templates", lambda: {})().items():
+            os.makedirs(os.path.dirname("assets/%s.json" % path), exist_ok=True)
             write("assets/%s.json" % path, data)
         scene = module.scene()
         write("assets/Scenes/%s.json" % module.NAME, scene)

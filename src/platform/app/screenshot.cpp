@@ -42,7 +42,6 @@ int runScreenshot(const Options& options) {
     const IVec2 size(options.width, options.height);
     Renderer renderer;
     Input& input = session.world().input();
-    input.setScreenSize(Vec2(size));
     const long frames = std::max(options.screenshotFrame, options.frames);
     bool written = false;
     for (long f = 1; f <= frames; ++f) {

@@ -48,6 +48,9 @@ bool Session::start(const Options& options, std::string& error) {
     WorldConfig config;
     config.seed = options.seed;
     world_ = std::make_unique<World>(config);
+    // Taps and drags are read against the screen the run is drawn on, with or without a window.
+    world_->input().setScreenSize(
+        Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
 
     const fs::path dataDir =
         options.dataDir.empty() ? KeyValueStore::defaultDataDirectory() : fs::path(options.dataDir);
