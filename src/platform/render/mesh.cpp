@@ -129,14 +129,31 @@ Mesh makeGlass(int segments, float wall) {
     return m;
 }
 
+Mesh makeTorus(int segments, int sides, float tube) {
+    Mesh m;
+    // The tube's cross-section is a circle swept round y; its first and last points meet on the
+    // inside of the ring so the seam lies where a camera in front sees it least.
+    const float centre = 0.5f - tube;
+    std::vector<ProfilePoint> profile;
+    for (int i = 0; i <= sides; ++i) {
+        const float a = kTau * static_cast<float>(i) / sides + kTau * 0.5f;
+        const Vec2 n(std::cos(a), std::sin(a));
+        profile.push_back({centre + tube * n.x, tube * n.y, n});
+    }
+    addRevolution(m, profile, segments);
+    return m;
+}
+
 std::shared_ptr<const Mesh> builtinMesh(MeshShape shape) {
     static const std::shared_ptr<const Mesh> meshes[] = {
         std::make_shared<const Mesh>(makeQuad()),    std::make_shared<const Mesh>(makeBox()),
         std::make_shared<const Mesh>(makeSphere()),  std::make_shared<const Mesh>(makeCylinder()),
         std::make_shared<const Mesh>(makeCapsule()), std::make_shared<const Mesh>(makeGlass()),
+        std::make_shared<const Mesh>(makeTorus()),
     };
     const int i = static_cast<int>(shape);
-    return (i >= 0 && i < 6) ? meshes[i] : meshes[1];
+    constexpr int count = static_cast<int>(sizeof(meshes) / sizeof(meshes[0]));
+    return (i >= 0 && i < count) ? meshes[i] : meshes[1];
 }
 
 }  // namespace rv

@@ -36,6 +36,9 @@ enum class MeshShape {
     /// A drinking glass: diameter 1, height 1 along y, open at the top, walls and bottom 0.05
     /// thick, its bottom at y = -0.5.
     Glass,
+    /// A ring lying in the x-z plane round the y axis: outer diameter 1, its round tube 0.16
+    /// thick (a hoop round a glass; turned 90 degrees about x it faces the camera).
+    Torus,
 };
 
 /// The shared mesh of a shape, made on first use and never changed.
@@ -48,5 +51,7 @@ Mesh makeSphere(int segments = 24, int rings = 16);
 Mesh makeCylinder(int segments = 24);
 Mesh makeCapsule(int segments = 24, int capRings = 8);
 Mesh makeGlass(int segments = 32, float wall = 0.05f);
+/// `tube` is the tube's radius; the ring's outer radius stays 0.5.
+Mesh makeTorus(int segments = 48, int sides = 12, float tube = 0.08f);
 
 }  // namespace rv

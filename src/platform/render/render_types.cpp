@@ -26,7 +26,8 @@ void registerRenderTypes(TypeRegistry& r) {
                               {"Sphere", MeshShape::Sphere},
                               {"Cylinder", MeshShape::Cylinder},
                               {"Capsule", MeshShape::Capsule},
-                              {"Glass", MeshShape::Glass}});
+                              {"Glass", MeshShape::Glass},
+                              {"Torus", MeshShape::Torus}});
     r.asset<Material>("Material")
         .field("shader", &Material::shader)
         .field("renderQueue", &Material::renderQueue)
