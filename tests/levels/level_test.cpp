@@ -63,7 +63,7 @@ int buildIndexOf(const std::string& level) {
     return -1;
 }
 
-Outcome play(const std::string& level, bool withSolution, float seconds) {
+Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     rv::Log::clear();
@@ -71,6 +71,11 @@ Outcome play(const std::string& level, bool withSolution, float seconds) {
     options.headless = true;
     options.assetDir = RIVULET_SOURCE_ASSETS;
     options.start = buildIndexOf(level);
+    if (phone) {
+        options.width = 390;
+        options.height = 844;
+        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
+    }
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
     std::filesystem::remove_all(data);
@@ -137,6 +142,14 @@ TEST_P(Levels, DoingNothingDoesNotCompleteIt) {
     EXPECT_GT(out.particles, 0) << "the level pours no water";
     EXPECT_FALSE(out.ended) << "score " << out.score;
     EXPECT_FALSE(out.screen);
+}
+
+TEST_P(Levels, DoingNothingOnAPhoneDoesNotCompleteItEither) {
+    // The phone set-up pours faster and wider: that alone must not solve a level.
+    const Outcome out = play(GetParam(), false, 45.0f, true);
+    EXPECT_GT(out.particles, 0) << "the level pours no water";
+    EXPECT_FALSE(out.ended) << "score " << out.score;
+    EXPECT_EQ(out.score, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::ValuesIn(shippedLevels()),
