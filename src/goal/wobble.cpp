@@ -16,11 +16,15 @@ float Lerp(float a, float b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
+/// An addition to an amplitude kept within the largest one a frame may add (nothing for NaN).
+float Within(float push, float maxWobble) {
+    const float limit = std::abs(maxWobble);
+    return std::isnan(push) ? 0.0f : std::clamp(push, -limit, limit);
+}
+
 /// One frame's addition to an amplitude: the motion times the gain, kept within the gain.
 float Kick(float motion, float maxWobble) {
-    const float limit = std::abs(maxWobble);
-    const float kick = motion * maxWobble;
-    return std::isnan(kick) ? 0.0f : std::clamp(kick, -limit, limit);
+    return Within(motion * maxWobble, maxWobble);
 }
 
 /// Frames shorter than this measure no speed (see onFrame).
@@ -33,6 +37,11 @@ void Wobble::onFirstFrame() {
     if (!rend)
         rv::Log::warning(displayName() +
                          ": no MeshRenderer on this object; the wobble is not shown");
+}
+
+void Wobble::Stir(float x, float z) {
+    wobbleAmountToAddX += Within(x, MaxWobble);
+    wobbleAmountToAddZ += Within(z, MaxWobble);
 }
 
 void Wobble::onFrame() {

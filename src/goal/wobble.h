@@ -19,6 +19,10 @@ class Wobble : public rv::Component {
     /// Per second: how fast the wobble dies out.
     float Recovery = 1.0f;
 
+    /// Adds a push to the slosh as the container's own motion would (water poured in, a knock):
+    /// `x` to the lean along x, `z` along z, each kept within MaxWobble.
+    void Stir(float x, float z);
+
     // What the last frame measured and sent, for inspection.
     float WobbleAmountX() const { return wobbleAmountX; }
     float WobbleAmountZ() const { return wobbleAmountZ; }

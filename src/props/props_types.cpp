@@ -1,10 +1,13 @@
 #include "props/props_types.h"
 
+#include "goal/liquid.h"
+#include "platform/fluid/fluid_solver.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/reflection.h"
 #include "props/bubble.h"
 #include "props/fps_counter.h"
 #include "props/pipe_rotate.h"
+#include "props/water_gauge.h"
 
 void RegisterPropsTypes(rv::TypeRegistry& r) {
     r.component<PipeRotate>("PipeRotate").field("rotationDuration", &PipeRotate::rotationDuration);
@@ -32,4 +35,12 @@ void RegisterPropsTypes(rv::TypeRegistry& r) {
     r.component<MaskObject>("MaskObject")
         .field("meshRenderers", &MaskObject::meshRenderers)
         .field("renderQueue", &MaskObject::renderQueue);
+    r.component<WaterGauge>("WaterGauge")
+        .field("solver", &WaterGauge::solver)
+        .field("liquid", &WaterGauge::liquid)
+        .field("size", &WaterGauge::size)
+        .field("fillSpeed", &WaterGauge::fillSpeed)
+        .field("stir", &WaterGauge::stir)
+        .field("tintAt", &WaterGauge::tintAt)
+        .field("fullTint", &WaterGauge::fullTint);
 }
