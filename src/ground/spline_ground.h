@@ -1,7 +1,9 @@
 #pragma once
 // Joins a ground spline to another: its first point follows the other's last point every frame,
-// with gap fillers over the joint and the far end.
+// with gap fillers over the joint and the far end, and one more link of the other's collider
+// chain that closes the ground up to the joint.
 #include "platform/base/lifetime.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/spline/spline.h"
 
@@ -16,6 +18,8 @@ class SplineGround : public rv::Component {
 
     rv::Transform* GapFillerA() const { return _gapFillerA.get(); }
     rv::Transform* GapFillerB() const { return _gapFillerB.get(); }
+    /// The link laid over the connected spline's last stretch (nullptr until its chain exists).
+    rv::Rigidbody* JointLink() const { return _jointLink.get(); }
 
   protected:
     void onCreate() override;
@@ -23,6 +27,10 @@ class SplineGround : public rv::Component {
     void onFrame() override;
 
   private:
+    void CoverJoint();
+
+    rv::Ref<rv::Transform> _jointPoint;
+    rv::Ref<rv::Rigidbody> _jointLink;
     rv::Ref<rv::Transform> _gapFillerA;
     rv::Ref<rv::Transform> _gapFillerB;
     rv::Ref<rv::Spline> _spline;
