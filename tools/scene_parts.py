@@ -15,8 +15,10 @@ def ground_spline(name, points, connected_to=None, settings="Settings/GameSettin
          "localPoints": [{"position": [x, y, 0], "normal": [0, 1, 0]} for x, y in points]},
         {"type": "SplinePositioner"},
         {"type": "SplineCollider", "offsetY": -0.25, "thickness": 1.0, "width": 0.5, "length": 1.0},
-        {"type": "GroundQuads", "quad": "Prefabs/Ground/Quad", "quadZero": "Prefabs/Ground/Quad",
-         "quadOne": "Prefabs/Ground/Quad", "quadEnd": "Prefabs/Ground/End", "offsetY": 0.0},
+        # The first quad is placed lower than the rest (by the collider's offset and a little
+        # more); its own template lifts its blocks back into line.
+        {"type": "GroundQuads", "quad": "Prefabs/Ground/Quad",
+         "quadZero": "Prefabs/Ground/Quad Zero", "quadOne": "Prefabs/Ground/Quad", "quadEnd": "Prefabs/Ground/End", "offsetY": 0.0},
     ]
     if connected_to:
         components.append({"type": "SplineGround", "connectedSpline": connected_to})
