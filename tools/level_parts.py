@@ -206,7 +206,7 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
                    "boxSize": [60, 40, 1]}, **follow)
     return {"name": name, "objects": [
         camera(position=play),
-        mesh("Hill", "Sphere", "Materials/Ground/Grass", (mid, -10, 9), (44, 14, 4)),
+        mesh("Hill", "Sphere", "Materials/Ground/Grass", (mid, -24, 9), (88, 42, 4)),
         {"name": "Ground", "children": ground},
         spline_icons(),
         dict(touch_control(goal="Goal Root", immovable=immovable)),
