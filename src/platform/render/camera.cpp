@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,16 @@ bool rayPlane(const Ray& ray, Vec3 normal, float distance, float& t) {
     if (std::fabs(denom) < 1e-9f) return false;
     t = (distance - glm::dot(normal, ray.origin)) / denom;
     return t >= 0;
+}
+
+float fieldOfViewToShowWidth(float fieldOfView, float aspect, Vec3 eye, float minX, float maxX,
+                             float planeZ) {
+    const float depth = planeZ - eye.z;
+    const float halfWidth = std::max(eye.x - minX, maxX - eye.x);
+    if (!(maxX > minX) || !(depth > 0) || !(aspect > 0) || !(halfWidth > 0)) return fieldOfView;
+    const float needed = 2.0f * std::atan(halfWidth / (depth * aspect)) / kDegToRad;
+    // Just short of a half turn: a perspective view cannot open wider.
+    return std::max(fieldOfView, std::min(needed, 179.0f));
 }
 
 Camera* Camera::main(World& world) {

@@ -21,6 +21,14 @@ struct Ray {
 /// the plane or meets it behind its origin.
 bool rayPlane(const Ray& ray, Vec3 normal, float distance, float& t);
 
+/// The vertical field of view (degrees) that a view of `aspect` (width / height) needs so that an
+/// eye at `eye`, looking along +z, shows world x from `minX` to `maxX` across its width on the
+/// plane z = `planeZ`; never less than `fieldOfView`, and at most 179 otherwise. Narrow (upright)
+/// screens need more than wide ones. An empty range, or a plane at or behind the eye, keeps
+/// `fieldOfView`.
+float fieldOfViewToShowWidth(float fieldOfView, float aspect, Vec3 eye, float minX, float maxX,
+                             float planeZ);
+
 class Camera : public Component {
   public:
     /// Vertical field of view in degrees. Usually 40 to 70.
