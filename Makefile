@@ -112,7 +112,8 @@ serve-web: web
 # playwright-core goes next to the build (node_modules in $(WEB_DIR)/web-test), from the lock file.
 WEB_TEST_MODULES = $(WEB_DIR)/web-test
 
-$(WEB_TEST_MODULES)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+# After the page (order only): with make -j the two would otherwise both run web-deps.sh at once.
+$(WEB_TEST_MODULES)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | web
 	@bash scripts/web-deps.sh --browser
 	@echo "web-test: installing playwright-core into $(WEB_TEST_MODULES)/"
 	mkdir -p $(WEB_TEST_MODULES)

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 # Bump when the way the libraries are built changes, so that old caches are rebuilt.
-RECIPE=2
+RECIPE=4
 
 say() { echo "web-deps: $*"; }
 fail() {
@@ -142,44 +142,122 @@ bullet_src="$(find "$DEPS/work" -maxdepth 1 -type d -name 'bullet-*' | head -n1)
 [ -d "$bullet_src" ] || fail "apt-get source left no bullet folder in $DEPS/work"
 
 # --- Building with Emscripten ---------------------------------------------------------------------
-build() {
-  local name="$1" src="$2"
+# Both libraries are compiled straight from their sources, not through their CMake projects:
+# SDL's configure step alone runs a couple of hundred compile checks, each a slow emcc start, and
+# takes minutes, and Bullet's project builds libraries the game never links.
+
+# Compiles the source files named on stdin into the static library $SYSROOT/lib/lib$1.a, with
+# the compiler ($2: emcc or em++) and the flags after it; $JOBS at a time.
+compile_library() {
+  local name="$1" compiler="$2"
   shift 2
-  local dir="$DEPS/work/build-$name"
-  emcmake cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$SYSROOT" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$dir.configure.log" 2>&1 ||
+  local out="$DEPS/work/objects-$name"
+  rm -rf "$out"
+  mkdir -p "$out" "$SYSROOT/lib"
+  # Each line becomes "NUMBER FILE", which xargs adds after the flags; objects are numbered
+  # because several folders hold files of the same name.
+  nl -nln -w1 -s' ' |
+    xargs -P "$JOBS" -L1 bash -c '
+      out="$1" compiler="$2"; shift 2
+      n="${@: -2:1}" file="${@: -1}"
+      "$compiler" "${@:1:$#-2}" -c "$file" -o "$out/$n.o" 2>>"$out/compile.log" ||
+        { echo "$file" >>"$out/failed"; exit 1; }
+    ' _ "$out" "$compiler" "$@" ||
     {
-      tail -n 30 "$dir.configure.log" >&2
-      fail "configuring $name failed (whole log: $dir.configure.log)"
+      tail -n 30 "$out/compile.log" >&2
+      fail "compiling $name failed (whole log: $out/compile.log)"
     }
-  cmake --build "$dir" -j"$JOBS" >"$dir.build.log" 2>&1 ||
-    {
-      tail -n 30 "$dir.build.log" >&2
-      fail "building $name failed (whole log: $dir.build.log)"
-    }
-  cmake --install "$dir" >"$dir.install.log" 2>&1 ||
-    {
-      tail -n 30 "$dir.install.log" >&2
-      fail "installing $name failed (whole log: $dir.install.log)"
-    }
+  emar rcs "$SYSROOT/lib/lib$name.a" "$out"/*.o
 }
 
-started=$(date +%s)
-say "[4/5] building SDL2 $sdl_version with emcmake ($JOBS jobs; a few minutes)"
+# SDL2 with its own Emscripten configuration header, and only the parts the game uses: video
+# (the canvas, WebGL), events (touch, mouse, keys, the window), timers; audio, joysticks,
+# sensors, haptics, the 2D renderer, power and shared-object loading are switched off.
+build_sdl2() {
+  local src="$1" inc="$SYSROOT/include/SDL2"
+  mkdir -p "$inc" "$SYSROOT/lib/pkgconfig"
+  cp "$src"/include/*.h "$inc/"
+  rm -f "$inc"/SDL_config_*.h "$inc/SDL_config.h"
+  cp "$src/include/SDL_config_emscripten.h" "$inc/"
+  cat >"$inc/SDL_config.h" <<'CONFIG'
+/* SDL's Emscripten configuration with only the parts Rivulet uses (written by
+   scripts/web-deps.sh). */
+#ifndef SDL_config_h_
+#define SDL_config_h_
+#include "SDL_platform.h"
+#include "SDL_config_emscripten.h"
+#undef SDL_AUDIO_DRIVER_DISK
+#undef SDL_AUDIO_DRIVER_DUMMY
+#undef SDL_AUDIO_DRIVER_EMSCRIPTEN
+#define SDL_AUDIO_DISABLED 1
+#undef SDL_JOYSTICK_EMSCRIPTEN
+#define SDL_JOYSTICK_DISABLED 1
+#undef SDL_SENSOR_DUMMY
+#define SDL_SENSOR_DISABLED 1
+#undef SDL_VIDEO_RENDER_OGL_ES2
+#define SDL_RENDER_DISABLED 1
+#undef SDL_POWER_EMSCRIPTEN
+#define SDL_POWER_DISABLED 1
+#undef SDL_LOADSO_DLOPEN
+#define SDL_LOADSO_DISABLED 1
+#endif
+CONFIG
+  local dirs=(. atomic cpuinfo events file filesystem/emscripten libm loadso/dummy stdlib thread
+    thread/generic timer timer/unix video video/emscripten video/yuv2rgb)
+  local d
+  for d in "${dirs[@]}"; do
+    printf '%s\n' "$src/src/$d"/*.c
+  done | compile_library SDL2 emcc -O2 -DNDEBUG -I"$inc"
+  local version
+  version="$(sed -n 's/^#define SDL_\(MAJOR\|MINOR\|PATCHLEVEL\)[_A-Z]* *\([0-9]*\).*/\2/p' \
+    "$inc/SDL_version.h" | paste -sd.)"
+  cat >"$SYSROOT/lib/pkgconfig/sdl2.pc" <<PC
+prefix=$SYSROOT
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: sdl2
+Description: SDL2 compiled for the browser (video, events and timers only)
+Version: $version
+Libs: -L\${libdir} -lSDL2
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
+# Bullet: only the three libraries the game links (rigid bodies, collision, their maths), float.
+build_bullet() {
+  local src="$1" inc="$SYSROOT/include/bullet"
+  local parts=(LinearMath BulletCollision BulletDynamics)
+  mkdir -p "$inc" "$SYSROOT/lib/pkgconfig"
+  (cd "$src/src" && find "${parts[@]}" -name '*.h' -print0 | xargs -0 cp --parents -t "$inc")
+  cp "$src/src/btBulletCollisionCommon.h" "$src/src/btBulletDynamicsCommon.h" "$inc/"
+  local part
+  for part in "${parts[@]}"; do
+    find "$src/src/$part" -name '*.cpp' | sort |
+      compile_library "$part" em++ -O2 -DNDEBUG -I"$src/src"
+  done
+  cat >"$SYSROOT/lib/pkgconfig/bullet.pc" <<PC
+prefix=$SYSROOT
+libdir=\${prefix}/lib
+includedir=\${prefix}/include/bullet
+
+Name: bullet
+Description: Bullet compiled for the browser (dynamics, collision and maths, float)
+Version: ${bullet_version%%+*}
+Libs: -L\${libdir} -lBulletDynamics -lBulletCollision -lLinearMath
+Cflags: -I\${includedir}
+PC
+}
+
 mkdir -p "$DEPS/work"
-# Only the parts the game uses: video (the canvas, WebGL), events (touch, mouse, keys), timers.
-build sdl2 "$sdl_src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF \
-  -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
-  -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+started=$(date +%s)
+say "[4/5] compiling SDL2 $sdl_version with emcc ($JOBS jobs)"
+build_sdl2 "$sdl_src"
 say "      SDL2 done in $(($(date +%s) - started)) s"
 
 started=$(date +%s)
-say "[5/5] building Bullet $bullet_version with emcmake"
-build bullet "$bullet_src" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
-  -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-  -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_BULLET3=OFF \
-  -DINSTALL_LIBS=ON \
-  -DUSE_DOUBLE_PRECISION=OFF
+say "[5/5] compiling Bullet $bullet_version with em++ ($JOBS jobs)"
+build_bullet "$bullet_src"
 say "      Bullet done in $(($(date +%s) - started)) s"
 
 # The header-only libraries, copied so that em++ never needs /usr/include (the machine's own C

@@ -1,6 +1,8 @@
 // What the page (and the browser test) can ask the running game, through Module.ccall:
 //
 //   Module.ccall("rv_web_scene_name", "string", [], [])      -> "Level1"
+//   Module.ccall("rv_web_water", "string", [], [])           -> {"particles":310,"capacity":600}
+//   Module.ccall("rv_web_view", "string", [], [])            -> {"camera":"Phone Play Camera",...}
 //   Module.ccall("rv_web_ground_point", "string", ["number"], [3])
 //       -> {"world":[x,y,z],"screen":[x,y],"view":[w,h],"movable":true}
 //
@@ -18,8 +20,12 @@
 #include "ground/touch_control.h"
 #include "levelflow/level_loader.h"
 #include "platform/assets/assets.h"
+#include "platform/director/virtual_camera.h"
+#include "platform/fluid/fluid_emitter.h"
+#include "platform/fluid/fluid_updater.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/store/key_value_store.h"
 
@@ -64,6 +70,40 @@ EMSCRIPTEN_KEEPALIVE int rv_web_mobile_build() {
     TouchControl* touch = touchControl();
     if (!touch || !touch->settings) return -1;
     return touch->settings->mobileBuild ? 1 : 0;
+}
+
+/// Fluid solver substeps per physics step of the level's water, as the phone set-up leaves them
+/// (-1 while the level has no water yet).
+EMSCRIPTEN_KEEPALIVE int rv_web_fluid_substeps() {
+    rv::World* world = rv::World::currentOrNull();
+    rv::FluidUpdater* updater = world ? world->findFirst<rv::FluidUpdater>() : nullptr;
+    return updater ? updater->substeps : -1;
+}
+
+/// The level's water: {"particles": n, "capacity": m}, the particles its emitters have out now
+/// and how many they can hold ("null" before the game runs).
+EMSCRIPTEN_KEEPALIVE const char* rv_web_water() {
+    rv::World* world = rv::World::currentOrNull();
+    if (!world) return answer("null");
+    int particles = 0, capacity = 0;
+    for (rv::FluidEmitter* e : world->findAll<rv::FluidEmitter>()) {
+        particles += e->activeCount();
+        capacity += e->capacity();
+    }
+    return answer(nlohmann::json{{"particles", particles}, {"capacity", capacity}}.dump());
+}
+
+/// The live view: {"camera": name of the live virtual camera's object, "blending": true while
+/// the main camera still passes from the last view to it} ("null" without a live view).
+EMSCRIPTEN_KEEPALIVE const char* rv_web_view() {
+    rv::World* world = rv::World::currentOrNull();
+    if (!world) return answer("null");
+    rv::CameraDirector& director = rv::CameraDirector::of(*world);
+    rv::VirtualCamera* live = director.live();
+    if (!live) return answer("null");
+    return answer(
+        nlohmann::json{{"camera", live->object().name()}, {"blending", director.blending()}}
+            .dump());
 }
 
 /// How many ground control points the level has (0 before its ground is gathered).

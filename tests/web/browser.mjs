@@ -117,6 +117,18 @@ export function query(page, name, returnType = "number", args = []) {
   );
 }
 
+/// Waits until the level's play view is live and the main camera has finished passing to it
+/// (a level opens on its goal view); returns the view ({ camera, blending }).
+export function waitForPlayView(page, timeoutMs = 30000) {
+  return waitFor(
+    "the play view",
+    async () => JSON.parse(await query(page, "rv_web_view", "string")),
+    (v) => v && /Play/.test(v.camera) && !v.blending,
+    timeoutMs,
+    30,
+  );
+}
+
 /// Polls `probe` (async) until `accept(value)` holds; throws `what` with the last value on
 /// timeout.
 export async function waitFor(what, probe, accept, timeoutMs, everyMs = 100) {

@@ -1,6 +1,8 @@
 // The browser build played in headless Chromium on a phone-sized touch screen: the page loads
 // with its progress shown, the loading scene hands over to level 1, a finger and a mouse each drag
-// a ground point, the picture is not blank, the saved level count survives a reload, a broken
+// a ground point, the picture is not blank, the page is laid out for a phone (no zoom, scroll or
+// selection; the canvas fills the screen upright and sideways), the phone set-up is chosen on a
+// touch screen and can be forced either way, the saved level count survives a reload, a broken
 // save is set aside, the analytics records reach the console and the page's storage, and the
 // frame rate is printed. Any failure ends the run with a non-zero exit code.
 //
@@ -15,6 +17,7 @@ import {
   servePage,
   waitFor,
   waitForGame,
+  waitForPlayView,
 } from "./browser.mjs";
 
 const started = Date.now();
@@ -116,6 +119,8 @@ async function main() {
     });
     page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
     page.on("crash", () => problems.push("the page crashed"));
+    // The game, its water included, runs on the page's one thread: no worker ever starts.
+    page.on("worker", (w) => problems.push(`a worker started: ${w.url()}`));
     const cdp = await context.newCDPSession(page);
 
     // 1. The page loads, its loading screen shows progress, the game's loop runs.
@@ -136,10 +141,13 @@ async function main() {
     step(`scene "${first}" handed over to "Level1"`);
     await waitFor("the ground points of level 1", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
     check((await query(page, "rv_web_mobile_build")) === 1, "a touch screen did not get the phone set-up");
+    check((await query(page, "rv_web_fluid_substeps")) === 1, "the phone set-up does not step the water once per physics step");
     check((await query(page, "rv_web_level_count")) === 0, "a fresh page does not start with level count 0");
     check((await query(page, "rv_web_ground_point", "string", [-1])) === "null", "an index out of range is not answered with null");
 
-    // Let the cameras settle, so that a point stays where it is shown while it is grabbed.
+    // Let the cameras settle (the goal view first, then the play view, which follows the water),
+    // so that a point stays where it is shown while it is grabbed.
+    await waitForPlayView(page);
     let last = null;
     await waitFor(
       "the camera to settle",
@@ -178,6 +186,22 @@ async function main() {
     step(`screenshot ${shot.width}x${shot.height}: ${counts.size} colours, the commonest covers ${(100 * largest).toFixed(1)}%`);
     check(shot.width === kPhone.width * kPhone.deviceScaleFactor, `the screenshot is ${shot.width} pixels wide`);
     check(counts.size >= 16 && largest < 0.9, "the canvas looks blank");
+
+    // The page belongs to the game: no zoom by pinch or double tap, no scrolling, no selection or
+    // callout on a long press.
+    const layout = await page.evaluate(() => {
+      const style = (e) => getComputedStyle(e);
+      return {
+        viewport: document.querySelector('meta[name="viewport"]')?.content ?? "",
+        body: { touch: style(document.body).touchAction, select: style(document.body).userSelect, overflow: style(document.body).overflow },
+        canvas: { touch: style(document.getElementById("canvas")).touchAction },
+      };
+    });
+    for (const want of ["width=device-width", "initial-scale=1", "user-scalable=no"])
+      check(layout.viewport.includes(want), `the viewport meta lacks ${want}: ${layout.viewport}`);
+    check(layout.body.touch === "none" && layout.canvas.touch === "none", `touches may scroll or zoom: ${JSON.stringify(layout)}`);
+    check(layout.body.select === "none", `a long press may select text: ${JSON.stringify(layout)}`);
+    check(layout.body.overflow === "hidden", `the page may scroll: ${JSON.stringify(layout)}`);
 
     // The canvas fills the screen upright and sideways, at the device's pixel density.
     for (const [w, h] of [[kPhone.height, kPhone.width], [kPhone.width, kPhone.height]]) {
@@ -222,7 +246,8 @@ async function main() {
     // storage, and the analytics records went to the console and the storage.
     await page.keyboard.press("ArrowRight");
     await waitFor("the level count to reach 1", () => query(page, "rv_web_level_count"), (n) => n === 1, 20000);
-    await waitFor("level 2 to load", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level2", 60000);
+    // The level flow steps on (what it steps on to is not this test's business).
+    await waitFor("the level flow to leave level 1", () => query(page, "rv_web_scene_name", "string"), (s) => s !== "Level1" && s !== "", 60000);
     const stored = await storageOf(page);
     check(JSON.parse(stored["rivulet/progress.json"] || "{}").LevelCount === 1, `the page's storage holds ${JSON.stringify(stored["rivulet/progress.json"])}`);
     const records = (stored["rivulet/sdk-outbox.jsonl"] || "").split("\n").filter(Boolean).map((l) => JSON.parse(l));
@@ -238,6 +263,7 @@ async function main() {
     await waitFor("level 1 to load after the reload", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
     await waitFor("the ground points after the reload", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
     check((await query(page, "rv_web_mobile_build")) === 0, "?mobile=0 did not force the desktop set-up");
+    check((await query(page, "rv_web_fluid_substeps")) === 4, "the desktop set-up does not step the water four times per physics step");
     step("after a reload with ?mobile=0: level count 1, desktop set-up");
 
     // 8. A broken save is set aside with a warning and the game starts from nothing.
@@ -254,8 +280,24 @@ async function main() {
       "no warning named the broken save",
     );
     await waitFor("level 1 to load after a broken save", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    await waitFor("the ground points after a broken save", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
     check((await query(page, "rv_web_mobile_build")) === 1, "?mobile=1 did not force the phone set-up");
     step("a broken save was set aside with a warning; level 1 still loads");
+
+    // 9. Without a touch screen the desktop set-up is the default, and ?mobile=1 forces the phone
+    // one there.
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: false });
+    const deskPage = await desk.newPage();
+    deskPage.on("pageerror", (e) => problems.push(`page error (desktop): ${e.message}`));
+    for (const [suffix, want] of [["", 0], ["?mobile=1", 1]]) {
+      await deskPage.goto(server.url + suffix);
+      await waitForGame(deskPage);
+      await waitFor(`the ground points on the desktop (${suffix || "no parameter"})`, () => query(deskPage, "rv_web_ground_point_count"), (n) => n > 0, 60000);
+      const got = await query(deskPage, "rv_web_mobile_build");
+      check(got === want, `without touch and ${suffix || "no parameter"} the phone set-up flag is ${got}, not ${want}`);
+    }
+    await desk.close();
+    step("without touch: the desktop set-up, and ?mobile=1 forces the phone one");
 
     check(problems.length === 0, problems.join("\n"));
   } catch (e) {

@@ -1,8 +1,18 @@
 // Draws the browser build on a phone-sized touch screen into a PNG (docs/web-phone.png in the
-// README): level 1, once its cameras have settled and its user interface is in.
+// README): level 1 in its play view, while the water pours.
 //
 //   node tests/web/phone_screenshot.mjs --out docs/web-phone.png [--build-dir build-web]
-import { kPhone, launchChromium, parseArgs, phoneContext, query, servePage, waitFor, waitForGame } from "./browser.mjs";
+import {
+  kPhone,
+  launchChromium,
+  parseArgs,
+  phoneContext,
+  query,
+  servePage,
+  waitFor,
+  waitForGame,
+  waitForPlayView,
+} from "./browser.mjs";
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
@@ -14,24 +24,17 @@ async function main() {
     await page.goto(server.url);
     await waitForGame(page);
     await waitFor("level 1", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
-    // The level opens on the goal, then the camera moves to the start: wait for it to stand still.
-    let last = null;
-    await waitFor(
-      "the camera to settle",
-      async () => {
-        const now = await query(page, "rv_web_ground_point", "string", [0]);
-        const still = now === last && now !== "null";
-        last = now;
-        return still;
-      },
-      Boolean,
-      30000,
-      500,
-    );
-    // The user interface comes in a little later.
-    await new Promise((r) => setTimeout(r, 3000));
+    // The level opens on the goal, then passes to the play view; the picture is taken as soon as
+    // that view stands, while the water still pours.
+    await waitForPlayView(page);
+    const water = JSON.parse(await query(page, "rv_web_water", "string"));
+    if (!(water.particles > 0 && water.particles < water.capacity))
+      throw new Error(`the water is not pouring when the play view stands: ${JSON.stringify(water)}`);
     await page.screenshot({ path: args.out });
-    console.log(`phone-screenshot: wrote ${args.out} (${kPhone.width}x${kPhone.height} at x${kPhone.deviceScaleFactor})`);
+    console.log(
+      `phone-screenshot: wrote ${args.out} (${kPhone.width}x${kPhone.height} at x${kPhone.deviceScaleFactor}; ` +
+        `${water.particles} of ${water.capacity} particles out)`,
+    );
   } finally {
     await browser.close();
     await server.close();
