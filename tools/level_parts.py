@@ -211,7 +211,11 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         spline_icons(),
         dict(touch_control(goal="Goal Root", immovable=immovable)),
         {"template": "Prefabs/Goal/Glass", "name": "Goal Root", "position": [goal_x, goal_y, 0]},
-        water(spouts, extra_water),
+        water([], extra_water),
+        # The spouts pour into the same water from beside it: the phone set-up gives every
+        # emitter under "Water" its fixed speed and spread, which would turn these gentle
+        # spouts into sprays, so they keep their own on phones too.
+        {"name": "Pour", "children": list(spouts)},
         level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
                       follow),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
