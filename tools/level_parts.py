@@ -145,7 +145,8 @@ def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitti
 
 def water(spouts, extra_children=()):
     """The level's water: the solver with its contact handler, the fixed-step updater with the
-    phone set-up, the water's look, and the spouts (and bubbles) that pour into it."""
+    phone set-up, the water's look, and the emitters (spouts, bubbles) that the phone set-up
+    should tune."""
     return {"name": "Water", "components": [
         {"type": "FluidSolver"},
         {"type": "WaterCollision"},
@@ -204,6 +205,10 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
     follow = dict({"distanceBeforeMove": 4.0, "followSpeedX": 0.6, "followSpeedY": 0.2,
                    "XPosOffset": 0.0, "YPosOffset": 1.0, "XPosMax": goal_x - 4,
                    "boxSize": [60, 40, 1]}, **follow)
+    # The spouts pour into the same water from beside it: the phone set-up gives every emitter
+    # under "Water" its fixed speed and spread, which would turn these gentle spouts into
+    # sprays, so they keep their own on phones too.
+    pour = [{"name": "Pour", "children": list(spouts)}] if spouts else []
     return {"name": name, "objects": [
         camera(position=play),
         mesh("Hill", "Sphere", "Materials/Ground/Grass", (mid, -24, 9), (88, 42, 4)),
@@ -212,10 +217,7 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         dict(touch_control(goal="Goal Root", immovable=immovable)),
         {"template": "Prefabs/Goal/Glass", "name": "Goal Root", "position": [goal_x, goal_y, 0]},
         water([], extra_water),
-        # The spouts pour into the same water from beside it: the phone set-up gives every
-        # emitter under "Water" its fixed speed and spread, which would turn these gentle
-        # spouts into sprays, so they keep their own on phones too.
-        {"name": "Pour", "children": list(spouts)},
+    ] + pour + [
         level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
                       follow),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
