@@ -34,7 +34,9 @@ TEST(GoalGlass, WaterPouredInRaisesTheScoreAndTheMeterMeasuresIt) {
     water.addComponent<rv::FluidUpdater>();
     rv::SceneObject& nozzle = world.createObject("Nozzle");
     nozzle.transform().setParent(&water.transform());
-    nozzle.transform().setPosition({3.7f, 5.5f, 0});
+    // Poured down beside the float, as ground pours into a glass: water landing on top of the
+    // float can hold it under.
+    nozzle.transform().setPosition({3.45f, 5.5f, 0});
     nozzle.transform().setEulerAngles({0, 0, -90});
     auto& emitter = nozzle.addComponent<rv::FluidEmitter>();
     emitter.blueprint = std::make_shared<rv::FluidBlueprint>();

@@ -34,7 +34,7 @@ struct FluidParameters {
     float smoothing = 1.5f;
     /// Softens the density constraints (constraint force mixing), relative to a particle's
     /// stiffness at rest. Larger is softer and steadier. Usually 0.01 to 0.1.
-    float relaxation = 0.05f;
+    float relaxation = 0.04f;
     /// Artificial pressure: repulsion at close range that keeps particles from pairing up.
     /// Usually 0.001 to 0.01.
     float artificialPressure = 0.002f;

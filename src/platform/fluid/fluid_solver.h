@@ -39,7 +39,7 @@ class FluidSolver : public Component {
     /// Smoothing radius in particle spacings. Usually 1.5 to 2.
     float smoothing = 1.5f;
     /// Softening of the density constraints, relative to a particle's stiffness at rest.
-    float relaxation = 0.05f;
+    float relaxation = 0.04f;
     /// Close-range repulsion against clumping.
     float artificialPressure = 0.002f;
     /// Contacts are reported for particles closer than this to a collider (world units).

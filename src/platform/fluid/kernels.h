@@ -2,9 +2,6 @@
 // Smoothing kernels of the 2D particle fluid, as free functions of a smoothing radius.
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace rv::fluid {
 
@@ -37,15 +34,10 @@ inline float spikySlope(float r, const SmoothingRadius& k) {
     return k.spikyGradFactor * d * d;
 }
 
-/// 1 / sqrt(x) for x > 0, to about seven digits. On x86 the hardware estimate and one Newton step
-/// take a fraction of the time of a square root and a division.
+/// 1 / sqrt(x) for x > 0, exactly rounded, so a run plays out the same on every processor (the
+/// hardware estimates differ between makers).
 inline float inverseSqrt(float x) {
-#if defined(__SSE__)
-    const float e = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
-    return e * (1.5f - 0.5f * x * e * e);
-#else
     return 1.0f / std::sqrt(x);
-#endif
 }
 
 }  // namespace rv::fluid

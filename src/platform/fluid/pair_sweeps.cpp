@@ -72,8 +72,7 @@ void DensitySweeps::multipliers() const {
         const __m128 h2 = _mm_set1_ps(k.h2), h = _mm_set1_ps(k.h), zero = _mm_setzero_ps();
         const __m128 wScale = _mm_set1_ps(k.poly6Factor * invR0);
         const __m128 gScale = _mm_set1_ps(k.spikyGradFactor * invR0);
-        const __m128 tiny = _mm_set1_ps(1e-12f), half = _mm_set1_ps(0.5f),
-                     three = _mm_set1_ps(3.0f);
+        const __m128 tiny = _mm_set1_ps(1e-12f), one = _mm_set1_ps(1.0f);
         const __m128 cN = _mm_set1_ps(closeN), cK = _mm_set1_ps(-closeK);
         // The second slot's gradient points the other way.
         const __m128 flip = _mm_castsi128_ps(_mm_set_epi32(0, int(0x80000000), int(0x80000000), 0));
@@ -85,12 +84,13 @@ void DensitySweeps::multipliers() const {
             gather(p, ib, xb, yb);
             const __m128 dx = _mm_sub_ps(xa, xb), dy = _mm_sub_ps(ya, yb);
             const __m128 r2 = _mm_max_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), tiny);
-            __m128 invR = _mm_rsqrt_ps(r2);
-            invR = _mm_mul_ps(_mm_mul_ps(half, invR),
-                              _mm_sub_ps(three, _mm_mul_ps(_mm_mul_ps(r2, invR), invR)));
+            // An exact square root and division, not the processor's estimate: the estimate
+            // differs between processor makers, and a level must play out the same everywhere.
+            const __m128 r = _mm_sqrt_ps(r2);
+            const __m128 invR = _mm_div_ps(one, r);
             const __m128 a = _mm_max_ps(_mm_sub_ps(h2, r2), zero);
             const __m128 w = _mm_mul_ps(wScale, _mm_mul_ps(_mm_mul_ps(a, a), a));
-            const __m128 d = _mm_max_ps(_mm_sub_ps(h, _mm_mul_ps(r2, invR)), zero);
+            const __m128 d = _mm_max_ps(_mm_sub_ps(h, r), zero);
             const __m128 g = _mm_mul_ps(_mm_mul_ps(gScale, _mm_mul_ps(d, d)), invR);
             const __m128 c = _mm_mul_ps(w, cN);
             const __m128 c2 = _mm_mul_ps(c, c);
@@ -111,7 +111,7 @@ void DensitySweeps::multipliers() const {
             addTo(acc[ib[3]], _mm_xor_ps(q3, flip));
         }
         // Four slots at a time: their sums as columns, then the multipliers side by side.
-        const __m128 one = _mm_set1_ps(1.0f), selfV = _mm_set1_ps(self), softV = _mm_set1_ps(soft);
+        const __m128 selfV = _mm_set1_ps(self), softV = _mm_set1_ps(soft);
         int i = 0;
         for (; i + 4 <= n; i += 4) {
             __m128 s0 = _mm_load_ps(acc[i].v), s1 = _mm_load_ps(acc[i + 1].v),
