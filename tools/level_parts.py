@@ -111,7 +111,11 @@ def goal_glass():
             mesh("Arrow", "Box", "Materials/Goal/Arrow", (0, ARROW_START, -0.3), (1.6, 0.25, 0.25),
                  extra=[{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-                        {"type": "ArrowCollision", "punchForce": [0.4, 0.4, 0.4], "duration": 0.4}]),
+                        # The marks bulge sideways only: a punch that also changed their height
+                        # or depth would let the passing arrow slip out of a mark and in again,
+                        # and each entry restarts the punch from the bigger scale, so a mark
+                        # could swell over the whole meter.
+                        {"type": "ArrowCollision", "punchForce": [0.6, 0, 0], "duration": 0.4}]),
             mesh("Board", "Box", "Materials/Goal/Board", (0, 7.6, 0.1), (1.4, 15.2, 0.2)),
             {"name": "Marks", "children": marks},
             mesh("Bucket", "Cylinder", "Materials/Goal/Bucket", (2.2, 12.5, 0), (1.2, 1.2, 1.2)),

@@ -26,6 +26,7 @@ struct Outcome {
     bool ended = false;    // the end countdown ran out and measuring began
     bool screen = false;   // the level-complete screen opened
     int particles = 0;     // water made by the level
+    float markSwell = 0;   // how far the meter's marks ended from their own scale
     std::string problems;  // warnings and errors logged
 };
 
@@ -96,15 +97,24 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     }
     rv::World& world = session.world();
     const long frames = static_cast<long>(seconds * 60);
+    // The meter's marks, each with the scale it was made with.
+    std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
     for (long f = 1; f <= frames; ++f) {
         if (script) script->apply(f, world.input());
         session.step(1.0f / 60.0f);
+        if (f == 1)
+            if (GoalScore* goal = world.findFirst<GoalScore>())
+                if (rv::Transform* row = goal->transform().find("Meter/Marks"))
+                    for (int i = 0; i < row->childCount(); ++i)
+                        marks.emplace_back(row->child(i), row->child(i)->localScale());
         LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
         if (screen && screen->shown()) {
             out.screen = true;
             break;
         }
     }
+    for (const auto& [mark, scale] : marks)
+        out.markSwell = std::max(out.markSwell, glm::length(mark->localScale() - scale));
     if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
     if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
     if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
@@ -134,6 +144,8 @@ TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     EXPECT_EQ(out.score, expectedScore(GetParam()));
     EXPECT_TRUE(out.ended);
     EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
+    // The arrow punches each mark it passes; by the time the screen opens they are back.
+    EXPECT_LT(out.markSwell, 1e-3f);
     EXPECT_EQ(out.problems, "");
 }
 
