@@ -147,10 +147,10 @@ def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitti
              rotation=(0, 0, 90))]}
 
 
-def water(spouts, extra_children=()):
+def water(children=()):
     """The level's water: the solver with its contact handler, the fixed-step updater with the
-    phone set-up, the water's look, and the emitters (spouts, bubbles) that the phone set-up
-    should tune."""
+    phone set-up, the water's look, and the emitters below it (bubbles) that the phone set-up
+    tunes."""
     return {"name": "Water", "components": [
         {"type": "FluidSolver"},
         {"type": "WaterCollision"},
@@ -161,7 +161,7 @@ def water(spouts, extra_children=()):
          "origSmall1": BLUEPRINTS["Small"], "mobileSmall1": MOBILE_BLUEPRINTS["Small"]},
         {"type": "FluidRenderer", "color": [0.12, 0.52, 0.98, 1], "edgeColor": [0.72, 0.93, 1.0, 1],
          "opacity": 0.88, "splatRadius": 3.4, "threshold": 0.45, "edgeWidth": 0.25}],
-        "children": list(spouts) + list(extra_children)}
+        "children": list(children)}
 
 
 CAMERA_DISTANCE = 17.0
@@ -220,7 +220,7 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         spline_icons(),
         dict(touch_control(goal="Goal Root", immovable=immovable)),
         {"template": "Prefabs/Goal/Glass", "name": "Goal Root", "position": [goal_x, goal_y, 0]},
-        water([], extra_water),
+        water(extra_water),
     ] + pour + [
         level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
                       follow),
