@@ -100,3 +100,16 @@ TEST(GoalRingsTemplate, TheRisingFloatFillsTheRingsItPassesAndEachSaysItsWord) {
 }
 
 }  // namespace
+
+TEST(GoalRingsTemplate, OnceMeasuringBeginsNoRingFills) {
+    // The rings' own triggers sit under the rings, not under the goal's "Triggers" that
+    // measuring switches off: they must stop counting all the same.
+    RingsGoal g;
+    ASSERT_TRUE(g.ready());
+    g.world.step(1.0f / 60.0f);
+    g.goal->getComponent<GoalScore>()->MoveMeter();
+    g.liftFloatTo(2.4f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(g.filled(i)) << "ring " << i;
+    EXPECT_EQ(g.score(), 0);
+}
