@@ -48,6 +48,8 @@ void GoalScore::onFrame() {
 
 void GoalScore::MoveMeter() {
     _moveGround = true;
+    // From here the ground is the goal's to slide away: the player can no longer grab it.
+    if (TouchControl* touch = _touch.get()) touch->BeginGroundSlide();
     if (triggers) triggers->object().setActive(false);
     if (!meter || !settings) {
         rv::Log::warning(displayName() + ": no meter or settings for the end of the level");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ground/touch_control.h"
 #include "platform/assets/assets.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_object.h"
@@ -74,19 +75,26 @@ void SplineCollider::onFirstFrame() {
         _rigidbodies.emplace_back(body);
     }
     _splineLength = CurrentLength();
+    if (rv::SceneObject* t = w.find("TouchControl")) _touch.reset(t->getComponent<TouchControl>());
+}
+
+void SplineCollider::FollowSpline() {
+    const float gap = Gap();
+    for (size_t i = 0; i < _points.size(); ++i) {
+        rv::Transform* point = _points[i].get();
+        if (!point) continue;
+        SetPointPosition(point->object(), gap * static_cast<float>(i));
+        UpdateCollider(static_cast<int>(i), point->position() + rv::Vec3(0, offsetY, 0),
+                       point->rotation());
+    }
 }
 
 void SplineCollider::onPhysicsStep() {
-    if (world().input().pointerHeld()) {
-        const float gap = Gap();
-        for (size_t i = 0; i < _points.size(); ++i) {
-            rv::Transform* point = _points[i].get();
-            if (!point) continue;
-            SetPointPosition(point->object(), gap * static_cast<float>(i));
-            UpdateCollider(static_cast<int>(i), point->position() + rv::Vec3(0, offsetY, 0),
-                           point->rotation());
-        }
-    }
+    // A held pointer may be dragging this spline. At the end of the level the ground slides
+    // away with no pointer held: the chain goes with it, so that no water is left lying on
+    // ground that is no longer there.
+    const TouchControl* touch = _touch.get();
+    if (world().input().pointerHeld() || (touch && touch->GroundSliding())) FollowSpline();
     const float current = CurrentLength();
     if (std::fabs(_splineLength - current) > 2.0f && _splineLength > 0) {
         _colliderSizeMultiplier = current / _splineLength;

@@ -1,12 +1,15 @@
 #pragma once
 // Makes a ground spline solid: a chain of box colliders evenly spaced along it, following the
-// spline while the player drags and stretched when the spline grows or shrinks by much.
+// spline while the player drags and while the ground slides away at the end of a level, and
+// stretched when the spline grows or shrinks by much.
 #include <vector>
 
 #include "platform/base/lifetime.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/spline/spline_positioner.h"
+
+class TouchControl;
 
 namespace Ground {
 
@@ -49,12 +52,14 @@ class SplineCollider : public rv::Component {
 
   private:
     float CurrentLength() const;
+    void FollowSpline();
 
     rv::Ref<rv::SplinePositioner> _positioner;
     std::vector<rv::Ref<rv::Rigidbody>> _rigidbodies;
     float _splineLength = 0;
     float _colliderSizeMultiplier = 1.0f;
     int _count = 0;
+    rv::Ref<TouchControl> _touch;
 };
 
 }  // namespace Ground

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ground/handle_sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/tween/transform_tweens.h"
@@ -41,10 +42,19 @@ void SplineIcons::SetSplinePosition(const std::vector<rv::SplineControlPoint>& p
     SetIconPosition();
 }
 
+// The grow and the shrink of a handle may be asked for in one frame (a quick tap): the newer
+// one takes over from whatever still runs, or both would pull at the handle at once.
+void SplineIcons::stopTweens(rv::TweenEngine& tweens, rv::Transform& handle) {
+    tweens.kill(&handle);
+    if (auto* sprite = handle.object().getComponentInChildren<rv::SpriteRenderer>(true))
+        tweens.kill(sprite);
+}
+
 void SplineIcons::SizeIncrease(int index) {
     rv::Transform* handle = transform().child(index);
     if (!handle) return;
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    stopTweens(tweens, *handle);
     rv::tweenLocalScale(tweens, *handle, _origSize * upscale, duration).setEase(ease);
     HandleSprite::tweenColor(tweens, handle->object(), color, duration);
 }
@@ -53,6 +63,7 @@ void SplineIcons::SizeDecrease(int index) {
     rv::Transform* handle = transform().child(index);
     if (!handle) return;
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    stopTweens(tweens, *handle);
     rv::tweenLocalScale(tweens, *handle, _origSize, duration).setEase(ease);
     HandleSprite::tweenColor(tweens, handle->object(), _origColor, duration);
 }

@@ -10,6 +10,10 @@
 #include "platform/spline/spline_control_point.h"
 #include "platform/tween/ease.h"
 
+namespace rv {
+class TweenEngine;
+}
+
 class SplineIcons : public rv::Component {
   public:
     /// The points the handles follow, in global point order; shared with the touch control.
@@ -45,6 +49,8 @@ class SplineIcons : public rv::Component {
     rv::Color OrigColor() const { return _origColor; }
 
   private:
+    static void stopTweens(rv::TweenEngine& tweens, rv::Transform& handle);
+
     rv::Vec3 _origSize{1, 1, 1};
     rv::Color _origColor = rv::Color::white();
 };

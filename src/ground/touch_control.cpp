@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ground/spline_icons.h"
+#include "platform/fluid/fluid_collider.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -12,6 +13,10 @@
 #include "platform/scene/world.h"
 
 namespace {
+// Tags of the props a tap acts on.
+constexpr const char* kBubbleTag = "Bubble";
+constexpr const char* kSwitchTag = "PipeSwitch";
+
 // Where a point is pulled toward a target but kept within `radius` of `base` (in x and y).
 rv::Vec3 withinReach(rv::Vec3 base, rv::Vec2 target, float radius) {
     const rv::Vec3 flatTarget(target.x, target.y, 0.0f);
@@ -148,7 +153,11 @@ void TouchControl::SetSplinePosition(int index, rv::Vec2 t) {
     std::vector<rv::SplineControlPoint>& P = activeSplinePoints;
     const size_t i = static_cast<size_t>(index);
     rv::Vec3 next;
-    if (basePoint == BasePoint::originalPoint) {
+    if (_groundSliding) {
+        const rv::Vec3 target(t.x, t.y, 0.0f);
+        const float follow = std::min(1.0f, 5.0f * world().time().deltaTime);
+        next = P[i].position + (target - P[i].position) * follow;
+    } else if (basePoint == BasePoint::originalPoint) {
         if (rv::Transform* g = goal.get()) {
             const float limit = g->position().x + goalOffset;
             if (t.x > limit) t.x = limit;
@@ -193,31 +202,69 @@ void TouchControl::UpdateSettings() {
     _xAdjacentLimit = settings->xMovementLimit_Neigbors;
 }
 
+void TouchControl::BeginGroundSlide() {
+    if (_groundSliding) return;
+    if (_nearestPointIndex >= 0) Release();
+    _groundSliding = true;
+    // The ground is whipped out from under the water: what lies on it falls where it is, rather
+    // than being flung across the sky by colliders sweeping sideways at slide speed.
+    if (rv::Transform* g = ground.get())
+        for (rv::FluidCollider* c : g->object().getComponentsInChildren<rv::FluidCollider>(true))
+            c->setEnabled(false);
+}
+
+bool TouchControl::PressHitsTappableProp() {
+    rv::Camera* cam = _camera.get();
+    if (!cam) return false;
+    const rv::Input& input = world().input();
+    const rv::Ray ray = cam->screenPointToRay(input.pointerPosition(), input.screenSize());
+    rv::RaycastHit hit;
+    if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit))
+        return false;
+    return hit.object && (hit.object->compareTag(kBubbleTag) || hit.object->compareTag(kSwitchTag));
+}
+
+void TouchControl::Press() {
+    if (_groundSliding || PressHitsTappableProp()) {
+        _nearestPointIndex = -1;
+        return;
+    }
+    if (pointSelection == PointSelection::nearestPoint) {
+        _nearestPointIndex = GetNearestPoint(GetMousePosInWorld());
+    } else {
+        const int handle = PickHandle();
+        if (handle >= 0) _nearestPointIndex = SelectGlobal(handle);
+    }
+    if (_nearestPointIndex >= 0 &&
+        _nearestPointIndex < static_cast<int>(activeSplinePoints.size())) {
+        const rv::Vec3 p = activeSplinePoints[static_cast<size_t>(_nearestPointIndex)].position;
+        const rv::Vec3 m = GetMousePosInWorld();
+        _posOffset = rv::Vec2(p.x - m.x, p.y - m.y);
+        if (SplineIcons* icons = _splineIcons.get()) icons->SizeIncrease(_activePointIndex);
+    }
+}
+
+void TouchControl::Hold() {
+    if (_nearestPointIndex < 0) return;
+    const rv::Vec3 m = GetMousePosInWorld();
+    SetSplinePosition(_nearestPointIndex, rv::Vec2(m.x, m.y) + _posOffset);
+}
+
+void TouchControl::Release() {
+    if (_nearestPointIndex >= 0)
+        if (SplineIcons* icons = _splineIcons.get()) icons->SizeDecrease(_activePointIndex);
+    _nearestPointIndex = -1;
+}
+
 void TouchControl::onFrame() {
     const rv::Input& input = world().input();
-    if (input.pointerDown()) {
-        if (pointSelection == PointSelection::nearestPoint) {
-            _nearestPointIndex = GetNearestPoint(GetMousePosInWorld());
-        } else {
-            const int handle = PickHandle();
-            if (handle >= 0) _nearestPointIndex = SelectGlobal(handle);
-        }
-        if (_nearestPointIndex >= 0 &&
-            _nearestPointIndex < static_cast<int>(activeSplinePoints.size())) {
-            const rv::Vec3 p = activeSplinePoints[static_cast<size_t>(_nearestPointIndex)].position;
-            const rv::Vec3 m = GetMousePosInWorld();
-            _posOffset = rv::Vec2(p.x - m.x, p.y - m.y);
-            if (SplineIcons* icons = _splineIcons.get()) icons->SizeIncrease(_activePointIndex);
-        }
-    } else if (input.pointerHeld()) {
-        if (_nearestPointIndex >= 0) {
-            const rv::Vec3 m = GetMousePosInWorld();
-            SetSplinePosition(_nearestPointIndex, rv::Vec2(m.x, m.y) + _posOffset);
-        }
-    } else if (input.pointerUp()) {
-        if (_nearestPointIndex >= 0)
-            if (SplineIcons* icons = _splineIcons.get()) icons->SizeDecrease(_activePointIndex);
-        _nearestPointIndex = -1;
-    }
+    // A frame may hold a press and a release together: a quick tap (pressed, then let go) or a
+    // let-go followed by a new press. Each is handled in the order it happened.
+    if (input.pointerUp() && input.pointerHeld()) Release();
+    if (input.pointerDown())
+        Press();
+    else if (input.pointerHeld())
+        Hold();
+    if (input.pointerUp() && !input.pointerHeld()) Release();
     UpdateSettings();
 }

@@ -64,6 +64,11 @@ class TouchControl : public rv::Component {
     void SetSplinePosition(int index, rv::Vec2 targetPos);
     /// Copies the drag limits from the settings at once.
     void UpdateSettings();
+    /// The end of the level takes the ground away: a drag in progress is let go, presses no
+    /// longer grab points, and SetSplinePosition moves points toward their targets without the
+    /// drag limits (so the goal's slide carries the ground out of view).
+    void BeginGroundSlide();
+    bool GroundSliding() const { return _groundSliding; }
 
     // Read-only views of the drag state.
     int NearestPointIndex() const { return _nearestPointIndex; }
@@ -88,6 +93,12 @@ class TouchControl : public rv::Component {
     int PickHandle();
     /// Global index → (spline, local index); the working copy is collected for that spline.
     int SelectGlobal(int globalIndex);
+    void Press();
+    void Hold();
+    void Release();
+    /// Whether the press landed on a prop that answers taps (a bubble, a pipe switch): such a
+    /// press is the prop's alone.
+    bool PressHitsTappableProp();
 
     rv::Ref<rv::Camera> _camera;
     int _nearestPointIndex = -1;
@@ -97,4 +108,5 @@ class TouchControl : public rv::Component {
     float _maxSplineExtend = 2.0f;
     std::array<std::vector<rv::SplineControlPoint>, kMaxSplines> _splinePointsOrig;
     int _activePointIndex = -1;
+    bool _groundSliding = false;
 };

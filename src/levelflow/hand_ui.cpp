@@ -36,12 +36,14 @@ void Hand_UI::onCreate() {
 
 void Hand_UI::onFrame() {
     const rv::Input& input = world().input();
+    // A press and a release may land in one frame: a quick tap (pressed, then let go) or a
+    // let-go followed by a new press. Each is answered in the order it happened.
+    if (input.pointerUp() && input.pointerHeld()) Release();
     if (input.pointerDown())
         Click();
     else if (input.pointerHeld())
         Hold();
-    else if (input.pointerUp())
-        Release();
+    if (input.pointerUp() && !input.pointerHeld()) Release();
 }
 
 void Hand_UI::Click() {

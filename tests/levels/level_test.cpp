@@ -6,27 +6,44 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
+#include "ground/spline_collider.h"
+#include "ground/spline_icons.h"
+#include "ground/spline_lines.h"
+#include "ground/touch_control.h"
+#include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
 #include "platform/base/log.h"
 #include "platform/fluid/fluid_solver.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/scene/reflection.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
+#include "props/bubble.h"
 
 namespace {
 
 struct Outcome {
     int score = 0;
-    bool ended = false;    // the end countdown ran out and measuring began
-    bool screen = false;   // the level-complete screen opened
-    int particles = 0;     // water made by the level
-    float markSwell = 0;   // how far the meter's marks ended from their own scale
+    bool ended = false;   // the end countdown ran out and measuring began
+    bool screen = false;  // the level-complete screen opened
+    int particles = 0;    // water made by the level
+    float markSwell = 0;  // how far the meter's marks ended from their own scale
+    // What of the ground was still in view when the level-complete screen opened: its control
+    // points (drawn as quads), its collider links (what water lies on), its guide line.
+    int groundPointsInView = 0;
+    int colliderLinksInView = 0;
+    int guideLineInView = 0;
     std::string problems;  // warnings and errors logged
 };
 
@@ -64,7 +81,35 @@ int buildIndexOf(const std::string& level) {
     return -1;
 }
 
-Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false) {
+// Called before every frame of a play, after the recorded input of that frame is fed in.
+using FrameHook = std::function<void(rv::World&, long frame)>;
+
+bool inView(rv::World& world, rv::Vec3 p) {
+    rv::Camera* camera = rv::Camera::main(world);
+    if (!camera) return false;
+    const rv::Vec2 size = world.input().screenSize();
+    const rv::Vec3 s = camera->worldToScreenPoint(p, size);
+    return s.z > 0 && s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y;
+}
+
+void countGroundInView(rv::World& world, Outcome& out) {
+    for (TouchControl* touch : world.findAll<TouchControl>())
+        for (rv::Spline* spline : touch->allSplines)
+            for (int i = 0; i < spline->pointCount(); ++i)
+                out.groundPointsInView += inView(world, spline->getPointPosition(i));
+    for (Ground::SplineCollider* chain : world.findAll<Ground::SplineCollider>())
+        for (int i = 0; i < chain->ColliderCount(); ++i)
+            if (rv::Rigidbody* link = chain->Collider(i))
+                out.colliderLinksInView += inView(world, link->transform().position());
+    for (SplineLines* lines : world.findAll<SplineLines>())
+        if (rv::LineRenderer* line =
+                lines->transform().object().getComponentInChildren<rv::LineRenderer>())
+            for (rv::Vec3 p : line->positions)
+                out.guideLineInView += inView(world, p);
+}
+
+Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
+             const FrameHook& hook = {}) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     rv::Log::clear();
@@ -101,6 +146,7 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
     for (long f = 1; f <= frames; ++f) {
         if (script) script->apply(f, world.input());
+        if (hook) hook(world, f);
         session.step(1.0f / 60.0f);
         if (f == 1)
             if (GoalScore* goal = world.findFirst<GoalScore>())
@@ -110,6 +156,7 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
         LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
         if (screen && screen->shown()) {
             out.screen = true;
+            countGroundInView(world, out);
             break;
         }
     }
@@ -146,6 +193,11 @@ TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
     // The arrow punches each mark it passes; by the time the screen opens they are back.
     EXPECT_LT(out.markSwell, 1e-3f);
+    // The end slide carries the ground out of the end view, and its collider chain and guide
+    // line with it: no water is left lying on ground that is no longer drawn.
+    EXPECT_EQ(out.groundPointsInView, 0);
+    EXPECT_EQ(out.colliderLinksInView, 0);
+    EXPECT_EQ(out.guideLineInView, 0);
     EXPECT_EQ(out.problems, "");
 }
 
@@ -162,6 +214,135 @@ TEST_P(Levels, DoingNothingOnAPhoneDoesNotCompleteItEither) {
     EXPECT_GT(out.particles, 0) << "the level pours no water";
     EXPECT_FALSE(out.ended) << "score " << out.score;
     EXPECT_EQ(out.score, 0);
+}
+
+// Where a movable ground point is on screen (the first one that is not pinned), and the
+// spline's points as they are, to see later whether anything moved them.
+struct GroundProbe {
+    rv::Vec2 screen{-1, -1};
+    std::vector<rv::Vec3> points;
+};
+
+GroundProbe probeGround(rv::World& world) {
+    GroundProbe probe;
+    TouchControl* touch = world.findFirst<TouchControl>();
+    rv::Camera* camera = rv::Camera::main(world);
+    if (!touch || !camera) return probe;
+    int global = 0;
+    for (rv::Spline* spline : touch->allSplines)
+        for (int i = 0; i < spline->pointCount(); ++i, ++global) {
+            const rv::Vec3 p = spline->getPointPosition(i);
+            probe.points.push_back(p);
+            const auto& pinned = touch->immovablePointsIndexes;
+            if (probe.screen.x < 0 &&
+                std::find(pinned.begin(), pinned.end(), global) == pinned.end()) {
+                const rv::Vec3 s = camera->worldToScreenPoint(p, world.input().screenSize());
+                probe.screen = {s.x, s.y};
+            }
+        }
+    return probe;
+}
+
+bool anyHandleGrown(rv::World& world) {
+    SplineIcons* icons = world.findFirst<SplineIcons>();
+    if (!icons) return false;
+    for (int i = 0; i < icons->transform().childCount(); ++i)
+        if (glm::length(icons->transform().child(i)->localScale() - icons->OrigSize()) > 1e-3f)
+            return true;
+    return false;
+}
+
+TEST_P(Levels, OnceTheGoalMeasuresTheGroundCannotBeGrabbed) {
+    // A press and a drag on a ground point as the end sequence begins: nothing is selected, no
+    // handle pops, and the slide alone moves the ground.
+    long measuredFrom = -1;
+    bool selected = false, grown = false;
+    rv::Vec2 at{0, 0};
+    const Outcome out = play(GetParam(), true, 45.0f, false, [&](rv::World& world, long f) {
+        GoalScore* goal = world.findFirst<GoalScore>();
+        TouchControl* touch = world.findFirst<TouchControl>();
+        if (!goal || !touch) return;
+        if (measuredFrom < 0 && goal->movingGround()) {
+            measuredFrom = f;
+            at = probeGround(world).screen;
+            world.input().pointerPress(at);
+            return;
+        }
+        if (measuredFrom < 0) return;
+        selected |= touch->NearestPointIndex() >= 0;
+        grown |= anyHandleGrown(world);
+        if (f < measuredFrom + 20)
+            world.input().pointerMove(at +
+                                      rv::Vec2(0, -10.0f * static_cast<float>(f - measuredFrom)));
+        else if (f == measuredFrom + 20)
+            world.input().pointerRelease(at);
+    });
+    ASSERT_GE(measuredFrom, 0) << "the solution never reached the end";
+    EXPECT_FALSE(selected);
+    EXPECT_FALSE(grown);
+    EXPECT_EQ(out.score, expectedScore(GetParam()));
+    EXPECT_EQ(out.groundPointsInView, 0);
+}
+
+TEST(LevelTouch, AQuickTapWithinOneFrameIsAPressThenARelease) {
+    // Pressed and let go between two frames (common on touch screens): the handle goes back to
+    // rest, the selection clears and the pointer hand's rings fade.
+    bool selectedAfter = true, grownAfter = true;
+    float ringAlpha = 1.0f;
+    play("Level1", false, 3.0f, false, [&](rv::World& world, long f) {
+        if (f == 90) {
+            const rv::Vec2 at = probeGround(world).screen;
+            world.input().pointerPress(at);
+            world.input().pointerRelease(at);
+        }
+        if (f != 170) return;
+        TouchControl* touch = world.findFirst<TouchControl>();
+        selectedAfter = !touch || touch->NearestPointIndex() >= 0;
+        grownAfter = anyHandleGrown(world);
+        ringAlpha = 0;
+        if (Hand_UI* hand = world.findFirst<Hand_UI>(true))
+            if (rv::Transform* rings = hand->circle.get())
+                for (int i = 0; i < rings->childCount(); ++i)
+                    if (const rv::Image* ring = rings->child(i)->object().getComponent<rv::Image>())
+                        if (ring->isActiveAndEnabled())
+                            ringAlpha = std::max(ringAlpha, ring->color.a);
+    });
+    EXPECT_FALSE(selectedAfter);
+    EXPECT_FALSE(grownAfter);
+    EXPECT_LT(ringAlpha, 0.01f);
+}
+
+TEST(LevelTouch, APressOnABubbleIsTheBubblesAlone) {
+    // Level 3's bubble hangs within reach of the basin's lip: popping it with a press and drag
+    // must not also lower the lip.
+    bool popped = false;
+    GroundProbe before, after;
+    play("Level3", false, 3.0f, false, [&](rv::World& world, long f) {
+        Bubble* bubble = nullptr;
+        for (Bubble* b : world.findAll<Bubble>(true))
+            if (b->object().compareTag("Bubble")) bubble = b;
+        rv::Camera* camera = rv::Camera::main(world);
+        if (!bubble || !camera) return;
+        const rv::Vec3 s =
+            camera->worldToScreenPoint(bubble->transform().position(), world.input().screenSize());
+        const rv::Vec2 at(s.x, s.y);
+        if (f == 90) {
+            before = probeGround(world);
+            world.input().pointerPress(at);
+        } else if (f > 90 && f < 130) {
+            world.input().pointerMove(at + rv::Vec2(0, -4.0f * static_cast<float>(f - 90)));
+        } else if (f == 130) {
+            world.input().pointerRelease(at);
+        } else if (f == 170) {
+            popped = bubble->callOnce;
+            after = probeGround(world);
+        }
+    });
+    EXPECT_TRUE(popped);
+    ASSERT_EQ(before.points.size(), after.points.size());
+    ASSERT_FALSE(before.points.empty());
+    for (size_t i = 0; i < before.points.size(); ++i)
+        EXPECT_LT(glm::distance(before.points[i], after.points[i]), 1e-4f) << "point " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::ValuesIn(shippedLevels()),
