@@ -4,6 +4,7 @@
 #include "ground/touch_control.h"
 #include "levelflow/ui_manager.h"
 #include "platform/base/log.h"
+#include "platform/input/input.h"
 #include "platform/render/particle_effect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -27,6 +28,7 @@ void GoalScore::onCreate() {
     exposeMethod("PlayConfetti", [this] { PlayConfetti(); });
     exposeMethod("EnableUI", [this] { EnableUI(); });
     exposeMethod("Test", [this] { Test(); });
+    exposeMethod("SkipToEnd", [this] { SkipToEnd(); });
 }
 
 void GoalScore::onFirstFrame() {
@@ -40,6 +42,16 @@ void GoalScore::onFirstFrame() {
 
 void GoalScore::onFrame() {
     if (score > kMaxScore) score = kMaxScore;
+    const rv::Input& input = world().input();
+    if (_moveGround && !_skipped && input.pointerDown() &&
+        world().time().frameCount > _measureFrame)
+        SkipToEnd();
+    // The screen opens once the skipping tap is over, so that its release cannot land on a
+    // button of the screen it opened.
+    if (_uiAfterSkip && !input.pointerHeld() && !input.pointerDown()) {
+        _uiAfterSkip = false;
+        EnableUI();
+    }
     if (_moveGround) {
         _moveGroundtimer -= world().time().deltaTime;
         if (_moveGroundtimer > 0) MoveGround();
@@ -47,6 +59,7 @@ void GoalScore::onFrame() {
 }
 
 void GoalScore::MoveMeter() {
+    if (!_moveGround) _measureFrame = world().time().frameCount;
     _moveGround = true;
     // From here the ground is the goal's to slide away: the player can no longer grab it.
     if (TouchControl* touch = _touch.get()) touch->BeginGroundSlide();
@@ -88,17 +101,64 @@ void GoalScore::StartMeasure() {
     const float d = (score != 0 ? s : 0.5f) * settings->arrowMoveDuration;
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
     rv::Sequence& seq = tweens.sequence();
-    if (_arrow)
-        seq.join(rv::tweenLocalPositionY(tweens, *_arrow,
-                                         s * kArrowStep + (_arrowOrigYPos + kArrowLift), d));
-    if (bucket)
-        seq.join(rv::tweenLocalPositionY(tweens, *bucket, _bucketOrigYPos - s * kBucketStep, d));
+    if (_arrow) seq.join(rv::tweenLocalPositionY(tweens, *_arrow, ArrowTargetY(), d));
+    if (bucket) seq.join(rv::tweenLocalPositionY(tweens, *bucket, BucketTargetY(), d));
     seq.setDelay(settings->arrowMoveDelay);
     seq.setEase(settings->ease);
     rv::Ref<GoalScore> self(this);
     seq.onComplete([self] {
         if (self) self->StartConfetti();
     });
+}
+
+float GoalScore::ArrowTargetY() const {
+    return static_cast<float>(score) * kArrowStep + (_arrowOrigYPos + kArrowLift);
+}
+
+float GoalScore::BucketTargetY() const {
+    return _bucketOrigYPos - static_cast<float>(score) * kBucketStep;
+}
+
+void GoalScore::SkipToEnd() {
+    if (_skipped) return;
+    _skipped = true;
+    if (!_moveGround) MoveMeter();
+    rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    // Killed without completing, so that none of the sequence's later steps runs on its own.
+    cancelCallsLater();
+    auto setLocalY = [](rv::Transform& t, float y) {
+        rv::Vec3 p = t.localPosition();
+        p.y = y;
+        t.setLocalPosition(p);
+    };
+    if (rv::Transform* m = meter.get()) {
+        tweens.kill(m);
+        if (settings) {
+            rv::Vec3 p = m->localPosition();
+            p.x = settings->initialMeterPositionX;
+            m->setLocalPosition(p);
+        }
+    }
+    if (rv::Transform* arrow = _arrow.get()) {
+        tweens.kill(arrow);
+        setLocalY(*arrow, ArrowTargetY());
+    }
+    if (rv::Transform* b = bucket.get()) {
+        tweens.kill(b);
+        setLocalY(*b, BucketTargetY());
+    }
+    // The ground's slide runs out at once, frame by frame as it would have.
+    const float dt = world().time().deltaTime > 0 ? world().time().deltaTime : 1.0f / 60.0f;
+    while (_moveGroundtimer > 0) {
+        _moveGroundtimer -= dt;
+        if (_moveGroundtimer > 0) MoveGround();
+    }
+    if (score == kMaxScore && !_callOnce) {
+        _callOnce = true;
+        if (confetti0) confetti0->play();
+        if (confetti1) confetti1->play();
+    }
+    _uiAfterSkip = true;
 }
 
 void GoalScore::StartConfetti() {

@@ -41,6 +41,10 @@ class GoalScore : public rv::Component {
     void EnableUI();
     /// Starts measuring at once, without the countdown.
     void Test();
+    /// Jumps to the end of the measuring: the meter in place, the arrow and bucket at the
+    /// score, confetti for a full score, and the level-complete screen open as soon as the
+    /// pointer is let go. A tap anywhere does it once the meter has begun to move.
+    void SkipToEnd();
 
     bool movingGround() const { return _moveGround; }
 
@@ -50,6 +54,9 @@ class GoalScore : public rv::Component {
     void onFrame() override;
 
   private:
+    float ArrowTargetY() const;
+    float BucketTargetY() const;
+
     float _arrowOrigYPos = 0;
     float _bucketOrigYPos = 0;
     rv::Ref<UIManager> _uiManager;
@@ -59,4 +66,8 @@ class GoalScore : public rv::Component {
     rv::Ref<CameraSwitch> _cam;
     bool _moveGround = false;
     float _moveGroundtimer = 3.0f;
+    /// The frame measuring began: a press in that same frame is not a tap to skip.
+    long _measureFrame = -1;
+    bool _skipped = false;
+    bool _uiAfterSkip = false;
 };

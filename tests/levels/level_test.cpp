@@ -26,6 +26,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
@@ -44,6 +45,11 @@ struct Outcome {
     int groundPointsInView = 0;
     int colliderLinksInView = 0;
     int guideLineInView = 0;
+    // The end state when the screen opened: the meter's x, its arrow's and the bucket's y,
+    // and whether the confetti flew.
+    long screenFrame = 0;
+    float meterX = 0, arrowY = 0, bucketY = 0;
+    bool confetti = false;
     std::string problems;  // warnings and errors logged
 };
 
@@ -108,6 +114,16 @@ void countGroundInView(rv::World& world, Outcome& out) {
                 out.guideLineInView += inView(world, p);
 }
 
+void recordEndState(rv::World& world, Outcome& out) {
+    GoalScore* goal = world.findFirst<GoalScore>();
+    if (!goal || !goal->meter || !goal->bucket || goal->meter->childCount() == 0) return;
+    out.meterX = goal->meter->localPosition().x;
+    out.arrowY = goal->meter->child(0)->localPosition().y;
+    out.bucketY = goal->bucket->localPosition().y;
+    out.confetti = goal->confetti0 && goal->confetti0->aliveCount() > 0 && goal->confetti1 &&
+                   goal->confetti1->aliveCount() > 0;
+}
+
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
              const FrameHook& hook = {}) {
     Game::RegisterTypes(rv::TypeRegistry::global());
@@ -156,7 +172,9 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
         LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
         if (screen && screen->shown()) {
             out.screen = true;
+            out.screenFrame = f;
             countGroundInView(world, out);
+            recordEndState(world, out);
             break;
         }
     }
@@ -282,6 +300,33 @@ TEST_P(Levels, OnceTheGoalMeasuresTheGroundCannotBeGrabbed) {
     EXPECT_FALSE(grown);
     EXPECT_EQ(out.score, expectedScore(GetParam()));
     EXPECT_EQ(out.groundPointsInView, 0);
+}
+
+TEST(LevelEnd, ATapOnceTheMeterMovesSkipsToTheSameEndState) {
+    // Level 1's solution fills the glass (confetti), Level 2's reaches 3 (none).
+    for (const std::string level : {"Level1", "Level2"}) {
+        const Outcome full = play(level, true, 45.0f);
+        long measuredFrom = -1;
+        const Outcome skipped = play(level, true, 45.0f, false, [&](rv::World& world, long f) {
+            GoalScore* goal = world.findFirst<GoalScore>();
+            if (measuredFrom < 0 && goal && goal->movingGround()) measuredFrom = f;
+            if (measuredFrom > 0 && f == measuredFrom + 30) {
+                world.input().pointerPress({640, 360});
+                world.input().pointerRelease({640, 360});
+            }
+        });
+        ASSERT_TRUE(full.screen && skipped.screen) << level;
+        ASSERT_GT(measuredFrom, 0) << level;
+        EXPECT_LE(skipped.screenFrame, measuredFrom + 32) << level << ": the screen opens at once";
+        EXPECT_LT(skipped.screenFrame + 300, full.screenFrame) << level;
+        EXPECT_EQ(skipped.score, full.score) << level;
+        EXPECT_NEAR(skipped.meterX, full.meterX, 1e-4f) << level;
+        EXPECT_NEAR(skipped.arrowY, full.arrowY, 1e-4f) << level;
+        EXPECT_NEAR(skipped.bucketY, full.bucketY, 1e-4f) << level;
+        EXPECT_EQ(skipped.confetti, full.score == 4) << level;
+        EXPECT_EQ(skipped.groundPointsInView, 0) << level;
+        EXPECT_EQ(skipped.colliderLinksInView, 0) << level;
+    }
 }
 
 TEST(LevelTouch, AQuickTapWithinOneFrameIsAPressThenARelease) {
