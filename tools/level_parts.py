@@ -136,12 +136,25 @@ MOBILE_BLUEPRINTS = {size: "Settings/Blueprints/Pour %s Mobile" % size
                      for size in ("Small", "Medium", "Large")}
 
 
+def phone_blueprint(blueprint):
+    """The phone's counterpart of a blueprint: fewer, larger particles holding the same water."""
+    return blueprint + " Mobile"
+
+
+def phone_tuning(blueprint, speed, spread):
+    """How an emitter pours on phones: its phone blueprint at the speed and spread it pours
+    with on desktop (phones carry fewer particles, not a different pour)."""
+    return {"type": "EmitterPhoneTuning", "blueprint": phone_blueprint(blueprint),
+            "speed": speed, "randomVelocity": spread}
+
+
 def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitting=True):
     """A brass pipe that pours water of `blueprint` along its x axis turned `angle` degrees."""
     position = list(position) + [0] * (3 - len(position))
     return {"name": name, "position": position, "rotation": [0, 0, angle], "components": [
         {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed, "width": width,
          "randomVelocity": 0.05, "seed": seed, "emitting": emitting},
+        phone_tuning(blueprint, speed, 0.05),
         {"type": "Emitter"}], "children": [
         mesh("Pipe", "Cylinder", "Materials/Props/Brass", (-0.55, 0, 0), (0.8, 1.2, 0.8),
              rotation=(0, 0, 90))]}
@@ -149,16 +162,13 @@ def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitti
 
 def water(children=()):
     """The level's water: the solver with its contact handler, the fixed-step updater with the
-    phone set-up, the water's look, and the emitters below it (bubbles) that the phone set-up
-    tunes."""
+    phone set-up (which gives every emitter of the level its own phone tuning), the water's look,
+    and the emitters below it (bubbles)."""
     return {"name": "Water", "components": [
         {"type": "FluidSolver"},
         {"type": "WaterCollision"},
         {"type": "FluidUpdater", "substeps": 4},
-        {"type": "BlueprintMobileBuild", "settings": "Settings/GameSettings",
-         "origLarge": BLUEPRINTS["Large"], "mobileLarge": MOBILE_BLUEPRINTS["Large"],
-         "origMedium": BLUEPRINTS["Medium"], "mobileMedium": MOBILE_BLUEPRINTS["Medium"],
-         "origSmall1": BLUEPRINTS["Small"], "mobileSmall1": MOBILE_BLUEPRINTS["Small"]},
+        {"type": "BlueprintMobileBuild", "settings": "Settings/GameSettings"},
         {"type": "FluidRenderer", "color": [0.12, 0.52, 0.98, 1], "edgeColor": [0.72, 0.93, 1.0, 1],
          "opacity": 0.88, "splatRadius": 3.4, "threshold": 0.45, "edgeWidth": 0.25}],
         "children": list(children)}
@@ -209,9 +219,7 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
     follow = dict({"distanceBeforeMove": 4.0, "followSpeedX": 0.6, "followSpeedY": 0.2,
                    "XPosOffset": 0.0, "YPosOffset": 1.0, "XPosMax": goal_x - 4,
                    "boxSize": [60, 40, 1]}, **follow)
-    # The spouts pour into the same water from beside it: the phone set-up gives every emitter
-    # under "Water" its fixed speed and spread, which would turn these gentle spouts into
-    # sprays, so they keep their own on phones too.
+    # The spouts pour into the same water from beside it; each carries its own phone tuning.
     pour = [{"name": "Pour", "children": list(spouts)}] if spouts else []
     return {"name": name, "objects": [
         camera(position=play),

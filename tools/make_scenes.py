@@ -61,8 +61,7 @@ def fluid_test():
             {"type": "FluidSolver"},
             {"type": "WaterCollision"},
             {"type": "FluidUpdater", "substeps": 4},
-            {"type": "BlueprintMobileBuild", "settings": "Settings/GameSettings",
-             "origMedium": water, "mobileMedium": water},
+            {"type": "BlueprintMobileBuild", "settings": "Settings/GameSettings"},
             {"type": "FluidRenderer", "color": [0.12, 0.52, 0.98, 1],
              "edgeColor": [0.72, 0.93, 1.0, 1], "opacity": 0.88, "splatRadius": 2.5, "streak": 0.035,
              "threshold": 0.4, "edgeWidth": 0.25, "halfResolution": False}],
@@ -70,6 +69,8 @@ def fluid_test():
             {"name": "Spout", "position": [-5.8, 5.8, 0], "rotation": [0, 0, -35], "components": [
                 {"type": "FluidEmitter", "blueprint": water, "speed": 3.5, "width": 0.6,
                  "randomVelocity": 0.05, "seed": 3},
+                {"type": "EmitterPhoneTuning", "blueprint": water + " Mobile", "speed": 3.5,
+                 "randomVelocity": 0.05},
                 {"type": "Emitter"}], "children": [
                 mesh("Pipe", "Cylinder", "Materials/Props/Brass", (-0.5, 0, 0), (0.7, 1.1, 0.7),
                      rotation=(0, 0, 90))]},

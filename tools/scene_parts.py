@@ -112,4 +112,6 @@ def bubble(name, position, radius, blueprint, material, water_material, speed=2.
                 {"name": "Nozzle", "rotation": [0, 0, aim], "components": [
                     {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed,
                      "width": width, "emitting": False, "seed": 7},
+                    {"type": "EmitterPhoneTuning", "blueprint": blueprint + " Mobile",
+                     "speed": speed, "randomVelocity": 0.0},
                     {"type": "Emitter"}]}]}

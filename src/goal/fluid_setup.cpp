@@ -18,19 +18,15 @@ void BlueprintMobileBuild::onFirstFrame() {
 }
 
 void BlueprintMobileBuild::MobileBuild() {
-    _emitters = object().getComponentsInChildren<rv::FluidEmitter>();
-    const std::pair<std::shared_ptr<rv::FluidBlueprint>*, std::shared_ptr<rv::FluidBlueprint>*>
-        classes[] = {
-            {&origExtraLarge, &mobileExtraLarge}, {&origLarge, &mobileLarge},
-            {&origMedium, &mobileMedium},         {&origSmall1, &mobileSmall1},
-            {&origSmall2, &mobileSmall2},
-        };
+    // Every emitter of the level, wherever it sits (spouts pour beside the water, bubbles hold
+    // theirs below it), also one switched off now that a level may switch on later.
+    _emitters = world().findAll<rv::FluidEmitter>(true);
     for (rv::FluidEmitter* e : _emitters) {
-        // Separate tests, each on the blueprint as the one before left it.
-        for (const auto& [desktop, phone] : classes)
-            if (*desktop && e->blueprint == *desktop) e->blueprint = *phone;
-        e->speed = 10.0f;
-        e->randomVelocity = 0.6f;
+        const EmitterPhoneTuning* tuning = e->getComponent<EmitterPhoneTuning>();
+        if (!tuning) continue;
+        if (tuning->blueprint) e->blueprint = tuning->blueprint;
+        e->speed = tuning->speed;
+        e->randomVelocity = tuning->randomVelocity;
     }
 }
 

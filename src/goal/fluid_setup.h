@@ -16,15 +16,25 @@ class FluidSolver;
 class FluidUpdater;
 }  // namespace rv
 
-/// On phones: each emitter's blueprint swapped for its phone size class, speed 10 and spread
-/// 0.6, and one solver substep per physics step instead of four.
+/// How an emitter pours on phones, authored beside its FluidEmitter: phones carry fewer, larger
+/// particles, so each spout and bubble says which blueprint it takes there and at what speed
+/// and spread it pours.
+class EmitterPhoneTuning : public rv::Component {
+  public:
+    /// The phone's water; empty keeps the emitter's own.
+    std::shared_ptr<rv::FluidBlueprint> blueprint;
+    /// Metres per second along the nozzle on phones.
+    float speed = 2.0f;
+    /// Metres per second of random spread per axis on phones.
+    float randomVelocity = 0.0f;
+};
+
+/// On phones: every emitter of the level that has an EmitterPhoneTuning takes its phone
+/// blueprint, speed and spread (one without keeps its desktop values), and the solver runs one
+/// substep per physics step instead of four.
 class BlueprintMobileBuild : public rv::Component {
   public:
     std::shared_ptr<SettingsSO> settings;
-    std::shared_ptr<rv::FluidBlueprint> origExtraLarge, origLarge, origMedium, origSmall1,
-        origSmall2;
-    std::shared_ptr<rv::FluidBlueprint> mobileExtraLarge, mobileLarge, mobileMedium, mobileSmall1,
-        mobileSmall2;
 
   protected:
     void onFirstFrame() override;

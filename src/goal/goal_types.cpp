@@ -15,17 +15,11 @@
 
 void RegisterGoalTypes(rv::TypeRegistry& r) {
     r.component<BlueprintMobileBuild>("BlueprintMobileBuild")
-        .field("settings", &BlueprintMobileBuild::settings)
-        .field("origExtraLarge", &BlueprintMobileBuild::origExtraLarge)
-        .field("origLarge", &BlueprintMobileBuild::origLarge)
-        .field("origMedium", &BlueprintMobileBuild::origMedium)
-        .field("origSmall1", &BlueprintMobileBuild::origSmall1)
-        .field("origSmall2", &BlueprintMobileBuild::origSmall2)
-        .field("mobileExtraLarge", &BlueprintMobileBuild::mobileExtraLarge)
-        .field("mobileLarge", &BlueprintMobileBuild::mobileLarge)
-        .field("mobileMedium", &BlueprintMobileBuild::mobileMedium)
-        .field("mobileSmall1", &BlueprintMobileBuild::mobileSmall1)
-        .field("mobileSmall2", &BlueprintMobileBuild::mobileSmall2);
+        .field("settings", &BlueprintMobileBuild::settings);
+    r.component<EmitterPhoneTuning>("EmitterPhoneTuning")
+        .field("blueprint", &EmitterPhoneTuning::blueprint)
+        .field("speed", &EmitterPhoneTuning::speed)
+        .field("randomVelocity", &EmitterPhoneTuning::randomVelocity);
     r.component<WaterCollision>("WaterCollision")
         .field("enableBubbleCollision", &WaterCollision::enableBubbleCollision);
     r.component<Emitter>("Emitter");

@@ -162,35 +162,43 @@ TEST(EmitterStopTest, AFullEmitterStopsForGood) {
     EXPECT_EQ(f.emitter->speed, 0.0f);
 }
 
-TEST(MobileBuildTest, PhonesSwapBlueprintsBySizeClassAndRunOneSubstep) {
+TEST(MobileBuildTest, PhonesTakeEachEmittersOwnTuningAndRunOneSubstep) {
     for (bool phone : {false, true}) {
         WaterFixture f;
         f.settings->mobileBuild = phone;
-        auto medium = std::make_shared<rv::FluidBlueprint>();
-        auto mediumPhone = std::make_shared<rv::FluidBlueprint>();
-        auto unlisted = std::make_shared<rv::FluidBlueprint>();
+        auto desktop = f.emitter->blueprint;
+        auto phoneWater = std::make_shared<rv::FluidBlueprint>();
         BlueprintMobileBuild& tune = f.water->addComponent<BlueprintMobileBuild>();
         tune.settings = f.settings;
-        tune.origMedium = medium;
-        tune.mobileMedium = mediumPhone;
-        f.emitter->blueprint = medium;
         f.emitter->speed = 3;
-        rv::SceneObject& other = f.world.createObject("Other Nozzle");
-        other.transform().setParent(&f.water->transform());
-        rv::FluidEmitter& second = other.addComponent<rv::FluidEmitter>();
-        second.blueprint = unlisted;
-        rv::SceneObject& off = f.world.createObject("Inactive Nozzle");
-        off.transform().setParent(&f.water->transform());
-        rv::FluidEmitter& third = off.addComponent<rv::FluidEmitter>();
-        third.speed = 1;
-        off.setActive(false);
+        EmitterPhoneTuning& own = f.emitter->object().addComponent<EmitterPhoneTuning>();
+        own.blueprint = phoneWater;
+        own.speed = 2.5f;
+        own.randomVelocity = 0.1f;
+        // Beside the water, not under it, and switched off for now: tuned all the same.
+        rv::SceneObject& spout = f.world.createObject("Spout");
+        rv::FluidEmitter& beside = spout.addComponent<rv::FluidEmitter>();
+        beside.blueprint = desktop;
+        beside.speed = 4;
+        EmitterPhoneTuning& besideTuning = spout.addComponent<EmitterPhoneTuning>();
+        besideTuning.speed = 1.5f;
+        spout.setActive(false);
+        // No tuning of its own: it pours as on desktop.
+        rv::SceneObject& plain = f.world.createObject("Plain Nozzle");
+        plain.transform().setParent(&f.water->transform());
+        rv::FluidEmitter& untuned = plain.addComponent<rv::FluidEmitter>();
+        untuned.blueprint = desktop;
+        untuned.speed = 1;
         f.world.step(0.02f);
         EXPECT_EQ(f.updater->substeps, phone ? 1 : 4);
-        EXPECT_EQ(f.emitter->blueprint, phone ? mediumPhone : medium);
-        EXPECT_EQ(second.blueprint, unlisted);
-        EXPECT_FLOAT_EQ(f.emitter->speed, phone ? 10.0f : 3.0f);
-        EXPECT_FLOAT_EQ(second.randomVelocity, phone ? 0.6f : 0.0f);
-        EXPECT_FLOAT_EQ(third.speed, 1.0f);  // inactive: untouched
+        EXPECT_EQ(f.emitter->blueprint, phone ? phoneWater : desktop);
+        EXPECT_FLOAT_EQ(f.emitter->speed, phone ? 2.5f : 3.0f);
+        EXPECT_FLOAT_EQ(f.emitter->randomVelocity, phone ? 0.1f : 0.0f);
+        EXPECT_EQ(beside.blueprint, desktop) << "an empty phone blueprint keeps the emitter's own";
+        EXPECT_FLOAT_EQ(beside.speed, phone ? 1.5f : 4.0f);
+        EXPECT_EQ(untuned.blueprint, desktop);
+        EXPECT_FLOAT_EQ(untuned.speed, 1.0f);
+        EXPECT_FLOAT_EQ(untuned.randomVelocity, 0.0f);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
+#include "goal/fluid_setup.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
 #include "ground/spline_collider.h"
@@ -22,6 +23,8 @@
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
 #include "platform/base/log.h"
+#include "platform/fluid/fluid_blueprint.h"
+#include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/fluid_solver.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -326,6 +329,38 @@ TEST(LevelEnd, ATapOnceTheMeterMovesSkipsToTheSameEndState) {
         EXPECT_EQ(skipped.confetti, full.score == 4) << level;
         EXPECT_EQ(skipped.groundPointsInView, 0) << level;
         EXPECT_EQ(skipped.colliderLinksInView, 0) << level;
+    }
+}
+
+TEST_P(Levels, EveryEmitterPoursItsOwnPhoneWaterOnPhones) {
+    // Each spout and bubble authors how it pours on phones: a lighter blueprint (fewer, larger
+    // particles) at its own speed and spread.
+    struct Seen {
+        std::string name;
+        int capacity = 0;
+        float speed = 0;
+        bool tuned = false, applied = false;
+    };
+    auto look = [](bool phone, const std::string& level) {
+        std::vector<Seen> seen;
+        play(level, false, 0.1f, phone, [&](rv::World& world, long f) {
+            if (f != 3) return;
+            for (rv::FluidEmitter* e : world.findAll<rv::FluidEmitter>(true)) {
+                const EmitterPhoneTuning* t = e->getComponent<EmitterPhoneTuning>();
+                seen.push_back({e->object().name(), e->capacity(), e->speed, t != nullptr,
+                                t && t->blueprint == e->blueprint && t->speed == e->speed});
+            }
+        });
+        return seen;
+    };
+    const std::vector<Seen> desktop = look(false, GetParam());
+    const std::vector<Seen> phone = look(true, GetParam());
+    ASSERT_FALSE(phone.empty());
+    ASSERT_EQ(desktop.size(), phone.size());
+    for (size_t i = 0; i < phone.size(); ++i) {
+        EXPECT_TRUE(phone[i].tuned) << phone[i].name << " has no phone tuning";
+        EXPECT_TRUE(phone[i].applied) << phone[i].name;
+        EXPECT_LT(phone[i].capacity, desktop[i].capacity) << phone[i].name;
     }
 }
 

@@ -5,7 +5,7 @@ lets out its own water on the way to the glass. A full glass needs all three: wi
 bubble the glass fills about halfway, and tapping it without lowering the lip only overfills the
 basin, which spills away to the left."""
 from level_input import drag, tap
-from level_parts import level, spout
+from level_parts import level, phone_blueprint, phone_tuning, spout
 from scene_parts import mesh
 
 NAME = "Level3"
@@ -40,6 +40,8 @@ def blueprint(count, radius=0.06):
 
 def templates():
     return {TRICKLE: blueprint(60), BUBBLE_WATER: blueprint(200),
+            phone_blueprint(TRICKLE): blueprint(44, 0.07),
+            phone_blueprint(BUBBLE_WATER): blueprint(147, 0.07),
             BURST_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
                              "properties": {"_Color": [1.0, 0.72, 0.82, 0.45],
                                             "_Glossiness": 0.95}}}
@@ -50,6 +52,7 @@ def nozzle(blueprint_path, speed, width, seed):
     return {"name": "Nozzle", "rotation": [0, 0, -90], "components": [
         {"type": "FluidEmitter", "blueprint": blueprint_path, "speed": speed, "width": width,
          "emitting": False, "seed": seed},
+        phone_tuning(blueprint_path, speed, 0.0),
         {"type": "Emitter"}]}
 
 

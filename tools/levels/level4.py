@@ -5,7 +5,7 @@ tank; so the dip has to be lifted too, and then the water runs down the ground i
 import math
 
 from level_input import drag, tap
-from level_parts import BLUEPRINTS, level
+from level_parts import BLUEPRINTS, level, phone_tuning
 from scene_parts import box_wall, mesh, tank
 
 NAME = "Level4"
@@ -59,6 +59,7 @@ def pipe():
             {"name": "Spout", "position": [1.1, 0, 0], "components": [
                 {"type": "FluidEmitter", "blueprint": BLUEPRINTS["Small"], "speed": 2.5,
                  "width": 0.45, "randomVelocity": 0.05, "seed": 4},
+                phone_tuning(BLUEPRINTS["Small"], 2.5, 0.05),
                 {"type": "Emitter"}]}]},
         mesh("Switch", "Sphere", SWITCH_MATERIAL,
              (SWITCH[0] - x, SWITCH[1] - y, 0), (2 * SWITCH_RADIUS,) * 3, tag="PipeSwitch",
