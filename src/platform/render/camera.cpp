@@ -26,6 +26,16 @@ float fieldOfViewToShowWidth(float fieldOfView, float aspect, Vec3 eye, float mi
     return std::max(fieldOfView, std::min(needed, 179.0f));
 }
 
+Vec3 eyeToFrame(Vec2 min, Vec2 max, float planeZ, float fieldOfView, float aspect, float fill) {
+    const Vec2 centre = (min + max) * 0.5f;
+    const Vec2 half = glm::max(max - min, Vec2(0.0f)) * 0.5f;
+    const float tanHalf = std::tan(0.5f * fieldOfView * kDegToRad);
+    const float halfHeight =
+        (aspect > 0 ? std::max(half.y, half.x / aspect) : half.y) / (fill > 0 ? fill : 1.0f);
+    const float distance = halfHeight > 0 && tanHalf > 0 ? halfHeight / tanHalf : 10.0f;
+    return {centre.x, centre.y, planeZ - distance};
+}
+
 Camera* Camera::main(World& world) {
     Camera* first = nullptr;
     for (Camera* c : world.findAll<Camera>()) {

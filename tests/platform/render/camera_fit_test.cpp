@@ -71,3 +71,26 @@ TEST(FieldOfViewToShowWidth, KeepsTheAuthoredLensWhenTheRangeFitsOrMeansNothing)
 }
 
 }  // namespace
+
+TEST(EyeToFrame, TheRectangleFillsTheBindingAxisAndFitsTheOther) {
+    // From an upright phone to a wide monitor, a wide level and a tall one.
+    const rv::Vec2 screens[] = {{390, 910},  {390, 844}, {768, 1024}, {800, 800},
+                                {1280, 720}, {844, 390}, {2100, 900}};
+    const std::pair<rv::Vec2, rv::Vec2> rects[] = {{{-12, -3}, {18, 7}}, {{2, -1}, {6, 9}}};
+    for (rv::Vec2 size : screens)
+        for (const auto& [lo, hi] : rects) {
+            rv::World world;
+            rv::SceneObject& o = world.createObject("Camera");
+            rv::Camera& c = o.addComponent<rv::Camera>();
+            c.fieldOfView = 50;
+            o.transform().setPosition(rv::eyeToFrame(lo, hi, 0, 50, size.x / size.y, 0.9f));
+            const rv::Vec3 a = c.worldToScreenPoint({lo.x, lo.y, 0}, size);
+            const rv::Vec3 b = c.worldToScreenPoint({hi.x, hi.y, 0}, size);
+            const float fillX = (b.x - a.x) / size.x, fillY = (b.y - a.y) / size.y;
+            EXPECT_GE(a.x, 0) << size.x << "x" << size.y;
+            EXPECT_GE(a.y, 0) << size.x << "x" << size.y;
+            EXPECT_LE(b.x, size.x) << size.x << "x" << size.y;
+            EXPECT_LE(b.y, size.y) << size.x << "x" << size.y;
+            EXPECT_NEAR(std::max(fillX, fillY), 0.9f, 1e-3f) << size.x << "x" << size.y;
+        }
+}
