@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -120,6 +121,27 @@ TEST(ProgramFlowTest, LevelsReportAndTheCounterSurvivesARestart) {
     const std::vector<Json> added(afterSecond.begin() + afterFirst.size(), afterSecond.end());
     EXPECT_EQ(reports(added),
               (std::vector<std::string>{"stats 1 Level_2", "social startedLevel 0.0"}));
+    fs::remove_all(data);
+}
+
+TEST(ProgramFlowTest, ACounterAtTheLargestIntegerStaysThereOnNext) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-levelflow-largest-counter";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const int largest = std::numeric_limits<int>::max();
+    std::ofstream(data / "progress.json") << Json{{"LevelCount", largest}}.dump();
+    std::ofstream(data / "keys.txt") << "100 key Right\n";
+    const ProgramRun r = run("--headless --data-dir '" + data.string() +
+                             "' --frames 200 --input '" + (data / "keys.txt").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string level = "Level_" + std::to_string(largest);
+    EXPECT_EQ(reports(outbox(data)),
+              (std::vector<std::string>{"stats 1 " + level, "social startedLevel 0.0",
+                                        "stats 2 " + level, "social completedLevel 0.0",
+                                        "stats 1 " + level, "social startedLevel 0.0"}));
+    EXPECT_GT(frameOf(r.output, "LevelCounter: " + std::to_string(largest)), 99) << r.output;
+    std::ifstream progress(data / "progress.json");
+    EXPECT_EQ(Json::parse(progress)["LevelCount"], largest);
     fs::remove_all(data);
 }
 
