@@ -145,4 +145,37 @@ TEST(ProgramFlowTest, ACounterAtTheLargestIntegerStaysThereOnNext) {
     fs::remove_all(data);
 }
 
+TEST(ProgramFlowTest, ALaterLevelStartsTheSocialNetworkAgainAfterAFailedStart) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-levelflow-social-retry";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::ofstream(data / "keys.txt") << "100 key Right\n200 key R\n";
+    // The loading scene's start of the social network fails; level 1's goes through.
+    const ProgramRun r = run("--headless --data-dir '" + data.string() +
+                             "' --frames 300 --input '" + (data / "keys.txt").string() +
+                             "' --override Settings/SocialSdkSettings:failFirstInitializations=1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const long failed = frameOf(r.output, "Failed to initialise the social-network SDK");
+    const long level1 = frameOf(r.output, "Scene \"Level1\" loaded (build index 1)");
+    const long started = frameOf(r.output, "Social-network SDK is initialised");
+    EXPECT_GE(failed, 0) << r.output;
+    EXPECT_GT(level1, failed);
+    EXPECT_GT(started, level1) << r.output;
+    EXPECT_LT(started, 100) << r.output;
+    EXPECT_EQ(r.output.find("\twarning\t"), std::string::npos) << r.output;
+
+    // Level 1's start came while the social network was still starting; every later report
+    // reaches both services once.
+    EXPECT_EQ(reports(outbox(data)),
+              (std::vector<std::string>{
+                  "stats 1 Level_0", "stats 2 Level_0", "social completedLevel 0.0",
+                  "stats 1 Level_1", "social startedLevel 0.0", "stats 3 Level_1",
+                  "social failedLevel 0.0", "stats 1 Level_1", "social startedLevel 0.0"}));
+    const std::vector<Json> records = outbox(data);
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const Json& j) { return j["kind"] == "activate-app"; }),
+              1);
+    fs::remove_all(data);
+}
+
 }  // namespace
