@@ -13,7 +13,12 @@ bool LevelAnalytics::_registered = false;
 const bool LevelAnalytics::_resetOnNewRun = rv::ClassState::onNewRun([] { _registered = false; });
 
 void LevelAnalytics::onCreate() {
-    if (_registered) return;
+    if (_registered) {
+        // The back ends stay registered once, but a social network that failed to start is
+        // tried again with every level, or no app event of the run would ever reach it.
+        Analytics::SocialEventHandler::RetryInit();
+        return;
+    }
     _registered = true;
     RegisterBackEnds();
 }

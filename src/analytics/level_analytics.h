@@ -14,7 +14,8 @@ class LevelAnalytics : public rv::Component {
     void FailedLevel(int i);
 
   protected:
-    /// Registers the back ends, once per run, before the loader's first-frame start report.
+    /// Registers the back ends, once per run, before the loader's first-frame start report; in
+    /// later levels, starts the social network again if it failed to start before.
     void onCreate() override;
 
   private:

@@ -10,8 +10,11 @@
 namespace Analytics {
 
 bool SocialEventHandler::_initialized = false;
-const bool SocialEventHandler::_resetOnNewRun =
-    rv::ClassState::onNewRun([] { _initialized = false; });
+bool SocialEventHandler::_initializing = false;
+const bool SocialEventHandler::_resetOnNewRun = rv::ClassState::onNewRun([] {
+    _initialized = false;
+    _initializing = false;
+});
 
 SocialEventHandler::SocialEventHandler() {
     Init();
@@ -27,10 +30,19 @@ void SocialEventHandler::Init() {
         sdk.activateApp();
         return;
     }
+    _initializing = true;
     sdk.init(&SocialEventHandler::InitCallback, &SocialEventHandler::OnHideGame);
 }
 
+void SocialEventHandler::RetryInit() {
+    // While an attempt is under way its callback will tell; a second one would join it and
+    // report its outcome twice.
+    if (_initialized || _initializing) return;
+    Init();
+}
+
 void SocialEventHandler::InitCallback() {
+    _initializing = false;
     rv::SocialSdk& sdk = rv::SocialSdk::of(rv::World::current());
     if (sdk.isInitialized()) {
         sdk.activateApp();

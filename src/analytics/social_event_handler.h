@@ -20,6 +20,10 @@ class SocialEventHandler : public Tavo::Core::Analytics::IAnalyticEventHandler<
     /// std::out_of_range for an event outside LevelProgressionEvent.
     void LogLevelEvent(LevelProgressionEvent event, LevelData levelData) override;
 
+    /// Starts the SDK's initialisation again when no attempt has succeeded and none is under way
+    /// (a later level trying again after a failure); does nothing otherwise.
+    static void RetryInit();
+
   private:
     static void Init();
     static void InitCallback();
@@ -28,6 +32,8 @@ class SocialEventHandler : public Tavo::Core::Analytics::IAnalyticEventHandler<
 
     // Shared by every instance, for the run.
     static bool _initialized;
+    // An initialisation started here has not reported back yet.
+    static bool _initializing;
     static const bool _resetOnNewRun;
 };
 

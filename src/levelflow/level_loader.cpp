@@ -1,5 +1,6 @@
 #include "levelflow/level_loader.h"
 
+#include <limits>
 #include <string>
 
 #include "analytics/level_analytics.h"
@@ -99,7 +100,8 @@ rv::Routine LevelLoader::Level(int level) {
 }
 
 void LevelLoader::LevelCounterIncrement() {
-    ++levelCounter;
+    // At the largest value the count stays there rather than wrapping to a negative number.
+    if (levelCounter < std::numeric_limits<int>::max()) ++levelCounter;
     world().store().setInt(kLevelCountKey, levelCounter);
     rv::Log::info("LevelCounter: " + std::to_string(levelCounter));
 }

@@ -21,7 +21,8 @@ class LevelLoader : public rv::Component {
     bool startOnce = false;
     bool completeOnce = false;
     bool failedOnce = false;
-    /// Working copy of the persisted counter, passed with every report.
+    /// Working copy of the persisted counter, passed with every report; it never rises past the
+    /// largest int.
     int levelCounter = 0;
 
     /// Reports the completion once, raises the counter, then loads the next level (after the

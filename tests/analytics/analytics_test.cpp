@@ -1,6 +1,7 @@
 // The analytics fan-out and its two back ends, on worlds whose SDKs are configured in code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "analytics/analytics_manager.h"
@@ -199,6 +200,32 @@ TEST_F(AnalyticsTest, AFailedSocialInitialisationDropsReportsUntilALaterInitSucc
     analytics.CompleteLevel(1);
     EXPECT_EQ(reports(), (std::vector<std::string>{"stats 1 Level_1", "stats 2 Level_1",
                                                    "social completedLevel 0"}));
+}
+
+TEST_F(AnalyticsTest, ALaterLevelStartsTheSocialNetworkAgainAfterAFailureWithoutNewBackEnds) {
+    social->failFirstInitializations = 1;
+    addLevelAnalytics("Loading Loader");
+    frames(3);
+    EXPECT_TRUE(rv::Log::has(rv::LogLevel::Info, "Failed to initialise the social-network SDK"));
+    // The next level tries again; one more level comes in while that attempt is under way.
+    LevelAnalytics& level = addLevelAnalytics("Level 1 Loader");
+    frames(1);
+    addLevelAnalytics("Level 2 Loader");
+    frames(3);
+    level.StartLevel(4);
+    EXPECT_EQ(AnalyticsManager::EventHandlers().size(), 2u);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"stats 1 Level_4", "social startedLevel 0"}));
+    int initialised = 0;
+    for (const rv::LogLine& l : rv::Log::lines())
+        initialised += l.text == "Social-network SDK is initialised";
+    EXPECT_EQ(initialised, 1);
+    // Once it is up, later levels leave it alone.
+    addLevelAnalytics("Level 3 Loader");
+    frames(3);
+    const auto& records = rv::SdkOutbox::of(*world).records();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const rv::SdkRecord& r) { return r.kind == "activate-app"; }),
+              1);
 }
 
 TEST_F(AnalyticsTest, HidingTheWindowStopsGameTimeAndShowingItResumes) {

@@ -56,17 +56,23 @@ TEST_F(FlowTest, CompletingRaisesStoresAndLogsTheCounterAndNumbersTheNextStart) 
                                   "stats 1 Level_8", "social startedLevel 0"}));
 }
 
-TEST_F(FlowTest, NextTwiceBeforeTheSwitchReportsOnceButStartsTwoLoads) {
+TEST_F(FlowTest, NextTwiceBeforeTheSwitchReportsOnceAndBringsTheLevelInOnce) {
     startRun(4, 1, 3);
     loader().LoadNextLevel();
     loader().LoadNextLevel();
     EXPECT_EQ(stored(), 4);
     frames(8);
     EXPECT_EQ(active(), 2);
-    EXPECT_EQ(logCount("Scene \"Level2\" loaded"), 2);
+    // The second request supersedes the first: one level, one "UI" beside it, one start.
+    EXPECT_EQ(logCount("Scene \"Level2\" loaded"), 1);
+    Strings names;
+    for (const auto& s : world->loadedScenes())
+        names.push_back(s->name);
+    EXPECT_EQ(names, (Strings{"Level2", "UI"}));
     EXPECT_EQ(logCount("LevelCounter: "), 1);
     const Strings r = reports();
     EXPECT_EQ(std::count(r.begin(), r.end(), "stats 2 Level_3"), 1);
+    EXPECT_EQ(std::count(r.begin(), r.end(), "stats 1 Level_4"), 1);
 }
 
 TEST_F(FlowTest, RetryReportsOneFailureAndLeavesTheCounterButNextStillCompletes) {

@@ -36,8 +36,18 @@ std::shared_ptr<LoadOperation> SceneManager::loadAsync(int buildIndex, LoadMode 
                        ")");
     }
     auto op = std::make_shared<LoadOperation>();
-    pending_.push_back({buildIndex, mode, op, 0});
+    const long ticket = nextTicket_++;
+    if (mode == LoadMode::Single) newestSingle_ = ticket;
+    pending_.push_back({buildIndex, mode, op, 0, ticket});
     return op;
+}
+
+bool SceneManager::stale(const Pending& p) const {
+    // An older single-mode request would be replaced by the newest within a frame or two, after
+    // its scene had started (and reported its start) for nothing.
+    if (p.mode == LoadMode::Single && p.ticket != newestSingle_) return true;
+    // A load asked for before a single-mode switch-in belongs to the scenes that it replaced.
+    return p.ticket < replacedBelow_;
 }
 
 std::shared_ptr<LoadOperation> SceneManager::loadAsync(std::string_view name, LoadMode mode) {
@@ -65,6 +75,12 @@ void SceneManager::update() {
     std::vector<Pending> work;
     work.swap(pending_);
     for (Pending& p : work) {
+        if (stale(p)) {
+            p.op->dropped = true;
+            p.op->isDone = true;
+            p.op->progress = 1.0f;  // nothing left to wait for
+            continue;
+        }
         if (p.stage == 0) {
             source_->prepare(p.buildIndex);
             p.op->progress = 0.9f;
@@ -80,6 +96,8 @@ void SceneManager::update() {
 
 void SceneManager::switchIn(int buildIndex, LoadMode mode) {
     if (mode == LoadMode::Single) {
+        // Loads asked for from here on are the fresh scene's own.
+        replacedBelow_ = nextTicket_;
         // Copy the list: unloading shrinks it.
         std::vector<Scene*> old;
         for (const auto& s : world_.loadedScenes())

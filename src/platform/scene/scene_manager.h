@@ -15,12 +15,16 @@ enum class LoadMode { Single, Additive };
 
 /// The state of one asynchronous load, polled by whoever started it.
 struct LoadOperation {
-    /// 0 when asked for, 0.9 once read and waiting to be switched in, 1 when switched in.
+    /// 0 when asked for, 0.9 once read and waiting to be switched in, 1 when switched in (or
+    /// dropped).
     float progress = 0;
-    /// True once the scene is switched in (or the load was refused).
+    /// True once the scene is switched in (or the load was refused or dropped).
     bool isDone = false;
     /// True when the load was refused (index or name not in the build list).
     bool failed = false;
+    /// True when the load was dropped before it was switched in: a newer single-mode load
+    /// superseded it, or a single-mode load replaced the scenes it was asked for beside.
+    bool dropped = false;
 };
 
 /// Where scenes come from: the build list and a way to fill a scene with its objects.
@@ -53,7 +57,9 @@ class SceneManager {
     int buildIndexOf(std::string_view name) const;
 
     /// Starts a load; it is switched in on a later frame. An index outside the build list is a
-    /// warning and an operation that is done and failed at once.
+    /// warning and an operation that is done and failed at once. Of the single-mode loads not
+    /// yet switched in, only the newest goes ahead (the older ones are dropped). A single-mode
+    /// switch-in drops every load asked for before it: those belong to the scenes it replaced.
     std::shared_ptr<LoadOperation> loadAsync(int buildIndex, LoadMode mode = LoadMode::Single);
     std::shared_ptr<LoadOperation> loadAsync(std::string_view name,
                                              LoadMode mode = LoadMode::Additive);
@@ -70,13 +76,18 @@ class SceneManager {
         LoadMode mode;
         std::shared_ptr<LoadOperation> op;
         int stage = 0;
+        long ticket = 0;  // order of asking
     };
     std::shared_ptr<LoadOperation> refused(const std::string& what);
+    bool stale(const Pending& p) const;
     void switchIn(int buildIndex, LoadMode mode);
 
     World& world_;
     std::shared_ptr<SceneSource> source_;
     std::vector<Pending> pending_;
+    long nextTicket_ = 1;
+    long newestSingle_ = 0;   // ticket of the newest single-mode request
+    long replacedBelow_ = 0;  // loads asked for before the latest single-mode switch-in
 };
 
 }  // namespace rv

@@ -31,6 +31,9 @@ class SocialSdkSettings : public Asset {
     int initializationFrames = 3;
     /// Makes every initialisation complete unsuccessfully (tests of the failure path).
     bool failInitialization = false;
+    /// Makes the first this many initialisations of a run complete unsuccessfully, the later ones
+    /// as the rest of these settings say (tests of a retry after a failure).
+    int failFirstInitializations = 0;
 };
 
 /// Reads the settings asset at an asset path as the given type; nullptr when it cannot.

@@ -13,7 +13,8 @@ void registerSdkTypes(TypeRegistry& r) {
         .field("appId", &SocialSdkSettings::appId)
         .field("clientToken", &SocialSdkSettings::clientToken)
         .field("initializationFrames", &SocialSdkSettings::initializationFrames)
-        .field("failInitialization", &SocialSdkSettings::failInitialization);
+        .field("failInitialization", &SocialSdkSettings::failInitialization)
+        .field("failFirstInitializations", &SocialSdkSettings::failFirstInitializations);
 }
 
 }  // namespace rv

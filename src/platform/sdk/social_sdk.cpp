@@ -15,6 +15,7 @@ void SocialSdk::init(InitCallback onInitComplete, HideCallback onHide) {
     if (!settings_)
         settings_ = readSdkSettings<SocialSdkSettings>(world_, SocialSdkSettings::kPath);
     initializing_ = true;
+    ++attempts_;
     int frames = 1;
     if (!settings_) {
         Log::warning(std::string("Social-network SDK: no settings at \"") +
@@ -26,7 +27,8 @@ void SocialSdk::init(InitCallback onInitComplete, HideCallback onHide) {
             "initialisation will fail");
         succeeds_ = false;
     } else {
-        succeeds_ = !settings_->failInitialization;
+        succeeds_ =
+            !settings_->failInitialization && attempts_ > settings_->failFirstInitializations;
         frames = std::max(1, settings_->initializationFrames);
     }
     completesAtFrame_ = world_.time().frameCount + frames;

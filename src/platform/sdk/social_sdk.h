@@ -56,6 +56,7 @@ class SocialSdk : public Service {
     bool initialized_ = false;
     bool initializing_ = false;
     bool succeeds_ = false;
+    int attempts_ = 0;  // initialisations started in this run
     long completesAtFrame_ = 0;
     std::vector<InitCallback> pending_;
     HideCallback onHide_;

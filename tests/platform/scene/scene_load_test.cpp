@@ -2,6 +2,8 @@
 // both finish on a later frame and report progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/log.h"
 #include "scene_test_support.h"
 
@@ -75,6 +77,48 @@ TEST_F(SceneLoadTest, AdditiveLoadsAddBesideAndKeepTheActiveScene) {
     rvtest::stepFrames(world, 2);
     EXPECT_EQ(world.scenes().loadedCount(), 1);
     EXPECT_EQ(world.find("UI Root"), nullptr);
+}
+
+TEST_F(SceneLoadTest, OnlyTheNewestOfTheSingleLoadsNotYetSwitchedInComesIn) {
+    for (int gap : {0, 1}) {  // the second asked for in the same frame, or once the first is read
+        world.scenes().loadNow(0);
+        journal.clear();
+        auto first = world.scenes().loadAsync(1);
+        rvtest::stepFrames(world, gap);
+        auto second = world.scenes().loadAsync(2);
+        rvtest::stepFrames(world, 3);
+        EXPECT_TRUE(first->isDone) << gap;
+        EXPECT_TRUE(first->dropped) << gap;
+        EXPECT_FALSE(first->failed) << gap;
+        EXPECT_FLOAT_EQ(first->progress, 1.0f) << gap;
+        EXPECT_TRUE(second->isDone && !second->dropped) << gap;
+        EXPECT_EQ(world.scenes().activeBuildIndex(), 2) << gap;
+        EXPECT_EQ(world.scenes().loadedCount(), 1) << gap;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "Level1:create"), 0) << gap;
+    }
+}
+
+TEST_F(SceneLoadTest, ASingleLoadDropsTheLoadsAskedForBeforeItCameInButNotTheNewScenesOwn) {
+    // Level2 asks for "UI" beside itself as it is built.
+    source->entries[2].build = [this, build = source->entries[2].build](rv::World& w,
+                                                                        rv::Scene& s) {
+        build(w, s);
+        w.scenes().loadAsync("UI", rv::LoadMode::Additive);
+    };
+    for (int gap : {0, 1}) {  // the old scene asks for "UI" with the level, or once it is read
+        world.scenes().loadNow(0);
+        journal.clear();
+        world.scenes().loadAsync(2);
+        rvtest::stepFrames(world, gap);
+        auto old = world.scenes().loadAsync("UI", rv::LoadMode::Additive);
+        rvtest::stepFrames(world, 6);
+        EXPECT_TRUE(old->isDone && old->dropped) << gap;
+        std::vector<std::string> names;
+        for (const auto& scene : world.loadedScenes())
+            names.push_back(scene->name);
+        EXPECT_EQ(names, (std::vector<std::string>{"Level2", "UI"})) << gap;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "UI:create"), 1) << gap;
+    }
 }
 
 TEST_F(SceneLoadTest, OutOfRangeLoadsWarnAndLoadNothing) {

@@ -155,6 +155,19 @@ TEST_F(SdkTest, SocialInitialisationCanFailAndBeStartedAgain) {
     EXPECT_TRUE(sdk.isInitialized());
 }
 
+TEST_F(SdkTest, OnlyTheFirstInitialisationsCanBeMadeToFail) {
+    rv::SocialSdk& sdk = rv::SocialSdk::of(world);
+    auto settings = socialApp(1);
+    settings->failFirstInitializations = 2;
+    sdk.configure(settings);
+    std::vector<bool> seen;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        sdk.init([&] { seen.push_back(sdk.isInitialized()); }, nullptr);
+        frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(SdkTest, ASecondInitWhileOneIsUnderWayJoinsIt) {
     rv::SocialSdk& sdk = rv::SocialSdk::of(world);
     sdk.configure(socialApp(4));
