@@ -13,6 +13,7 @@
 #include "game/game_types.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
+#include "ground/touch_control.h"
 #include "levelflow/level_complete_ui.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
@@ -172,6 +173,48 @@ TEST_P(Levels, DoingNothingOnAPhoneDoesNotCompleteItEither) {
     EXPECT_GT(out.particles, 0) << "the level pours no water";
     EXPECT_FALSE(out.ended) << "score " << out.score;
     EXPECT_EQ(out.score, 0);
+}
+
+TEST(LevelOne, APressAndHoldOnTheGlassLeavesTheGroundWhereItIs) {
+    // The ground ends at the glass's rim, within a press's reach of the glass: holding the
+    // pointer on the glass must not grab that end and pull it away from the glass.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "rivulet-glass-press-test";
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(levelOptions("Level1", false, data), error)) << error;
+    rv::World& world = session.world();
+    for (int f = 0; f < 150; ++f)  // the play view is live and settled
+        session.step(1.0f / 60.0f);
+    TouchControl* touch = world.findFirst<TouchControl>();
+    rv::Camera* main = rv::Camera::main(world);
+    ASSERT_TRUE(touch && touch->goal && main);
+    const std::vector<rv::SplineControlPoint> before = *touch->allSplinePoints;
+    ASSERT_FALSE(before.empty());
+    // Inside the glass, on the pointer plane, and near the ground's end.
+    const rv::Vec3 goal = touch->goal->position();
+    const rv::Vec3 aim(goal.x, goal.y + 1.5f, -1.0f);
+    ASSERT_LT(glm::distance(rv::Vec2(aim), rv::Vec2(before.front().position)),
+              touch->distanceBeforeControl);
+    const rv::Vec2 screen = world.input().screenSize();
+    const rv::Vec2 at(main->worldToScreenPoint(aim, screen));
+    world.input().pointerPress(at);
+    bool grabbed = false;
+    for (int f = 0; f < 90; ++f) {
+        session.step(1.0f / 60.0f);
+        grabbed = grabbed || touch->NearestPointIndex() >= 0;
+        world.input().pointerMove(at);
+    }
+    EXPECT_FALSE(grabbed) << "the press grabbed a ground point";
+    world.input().pointerRelease(at);
+    for (int f = 0; f < 30; ++f)
+        session.step(1.0f / 60.0f);
+    const std::vector<rv::SplineControlPoint>& after = *touch->allSplinePoints;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_LT(glm::distance(after[i].position, before[i].position), 1e-4f)
+            << "ground point " << i << " moved to x " << after[i].position.x;
+    std::filesystem::remove_all(data);
 }
 
 // The pose the main camera shows, and the pose of the view that should be live.
