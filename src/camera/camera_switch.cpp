@@ -32,12 +32,16 @@ CameraSwitch::CameraSwitch() {
 
 void CameraSwitch::onFirstFrame() {
     rv::Transform& rig = transform();
-    if (settings && settings->mobileBuild) {
-        if (!rig.child(3) && !rig.child(4) && !rig.child(5)) {
-            rv::Log::warning("Cameras for mobile view not found");
-            return;
-        }
-        setActive(rig.child(1), false);
+    const bool phone = settings && settings->mobileBuild;
+    if (phone && !rig.child(3) && !rig.child(4) && !rig.child(5)) {
+        rv::Log::warning("Cameras for mobile view not found");
+        return;
+    }
+    // The other set's views take no part: the director shows the newest active view, and views
+    // left active from the scene would otherwise compete with the goal view of this set.
+    for (int i = phone ? 0 : 3; i < (phone ? 3 : 6); ++i)
+        setActive(rig.child(i), false);
+    if (phone) {
         _cam1.reset(rig.child(3));
         _goalCam.reset(rig.child(4));
         _endCam.reset(rig.child(5));

@@ -6,6 +6,7 @@
 #include "ground/spline_ground.h"
 #include "ground/spline_icons.h"
 #include "ground/spline_lines.h"
+#include "ground/start_limits.h"
 #include "ground/touch_control.h"
 #include "platform/physics/layer_mask_field.h"
 #include "platform/scene/reflection.h"
@@ -46,7 +47,8 @@ void RegisterGroundTypes(rv::TypeRegistry& r) {
         .field("goal", &TouchControl::goal)
         .field("goalOffset", &TouchControl::goalOffset)
         .field("immovablePointsIndexes", &TouchControl::immovablePointsIndexes)
-        .field("_splineIcons", &TouchControl::_splineIcons);
+        .field("_splineIcons", &TouchControl::_splineIcons)
+        .check(CheckStartLimits);
 
     r.component<SplineCollider>("SplineCollider")
         .field("offsetY", &SplineCollider::offsetY)

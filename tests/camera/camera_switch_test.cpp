@@ -64,15 +64,24 @@ TEST(CameraSwitchTest, GoalViewForTimeBeforeSwitchThenPlayThenEnd) {
     EXPECT_EQ(f.rig->_endCam.get(), &f.cams[2]->transform());
 }
 
-TEST(CameraSwitchTest, PhonesUseTheSecondSetAndSwitchOffChildOne) {
+TEST(CameraSwitchTest, EachSetUpSwitchesTheOtherSetOffOnTheFirstFrame) {
+    // Desktop: the phone views 3 to 5 take no part; phones: the desktop views 0 to 2.
+    RigFixture desk(6);
+    desk.world.step(0.02f);
+    EXPECT_EQ(desk.active(), (std::vector<bool>{false, true, false, false, false, false}));
+    desk.run(1.2f);
+    EXPECT_EQ(desk.active(), (std::vector<bool>{true, false, false, false, false, false}));
+    desk.rig->EnableEndCam();
+    EXPECT_EQ(desk.active(), (std::vector<bool>{false, false, true, false, false, false}));
+
     RigFixture f(6, true);
+    f.world.step(0.02f);
+    EXPECT_EQ(f.active(), (std::vector<bool>{false, false, false, false, true, false}));
     f.run(1.2f);
     EXPECT_EQ(f.rig->PlayCam(), &f.cams[3]->transform());
     EXPECT_EQ(f.rig->GoalCam(), &f.cams[4]->transform());
     EXPECT_EQ(f.rig->_endCam.get(), &f.cams[5]->transform());
-    EXPECT_FALSE(f.cams[1]->activeSelf());
-    EXPECT_TRUE(f.cams[3]->activeSelf());
-    EXPECT_FALSE(f.cams[4]->activeSelf());
+    EXPECT_EQ(f.active(), (std::vector<bool>{false, false, false, true, false, false}));
 
     RigFixture missing(3, true);
     missing.run(1.2f);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "camera/camera_switch.h"
 #include "game/game_types.h"
 #include "goal/fluid_setup.h"
 #include "goal/goal_end_trigger.h"
@@ -23,6 +24,7 @@
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
 #include "platform/base/log.h"
+#include "platform/director/virtual_camera.h"
 #include "platform/fluid/fluid_blueprint.h"
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/fluid_solver.h"
@@ -127,8 +129,9 @@ void recordEndState(rv::World& world, Outcome& out) {
                    goal->confetti1->aliveCount() > 0;
 }
 
-Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
-             const FrameHook& hook = {}) {
+// Headless options that start `level` with a fresh save in `data`, on desktop or with the
+// phone set-up (an upright phone screen).
+rv::Options levelOptions(const std::string& level, bool phone, const std::filesystem::path& data) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     rv::Log::clear();
@@ -141,10 +144,16 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
         options.height = 844;
         options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
     }
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
     std::filesystem::remove_all(data);
     options.dataDir = data.string();
+    return options;
+}
+
+Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
+             const FrameHook& hook = {}) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
+    const rv::Options options = levelOptions(level, phone, data);
     std::optional<rv::InputScript> script;
     if (withSolution) {
         std::string error;
@@ -424,6 +433,119 @@ TEST(LevelTouch, APressOnABubbleIsTheBubblesAlone) {
     for (size_t i = 0; i < before.points.size(); ++i)
         EXPECT_LT(glm::distance(before.points[i], after.points[i]), 1e-4f) << "point " << i;
 }
+
+TEST(LevelOne, APressAndHoldOnTheGlassLeavesTheGroundWhereItIs) {
+    // The ground ends at the glass's rim, within a press's reach of the glass: holding the
+    // pointer on the glass must not grab that end and pull it away from the glass.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "rivulet-glass-press-test";
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(levelOptions("Level1", false, data), error)) << error;
+    rv::World& world = session.world();
+    for (int f = 0; f < 150; ++f)  // the play view is live and settled
+        session.step(1.0f / 60.0f);
+    TouchControl* touch = world.findFirst<TouchControl>();
+    rv::Camera* main = rv::Camera::main(world);
+    ASSERT_TRUE(touch && touch->goal && main);
+    const std::vector<rv::SplineControlPoint> before = *touch->allSplinePoints;
+    ASSERT_FALSE(before.empty());
+    // Inside the glass, on the pointer plane, and near the ground's end.
+    const rv::Vec3 goal = touch->goal->position();
+    const rv::Vec3 aim(goal.x, goal.y + 1.5f, -1.0f);
+    ASSERT_LT(glm::distance(rv::Vec2(aim), rv::Vec2(before.front().position)),
+              touch->distanceBeforeControl);
+    const rv::Vec2 screen = world.input().screenSize();
+    const rv::Vec2 at(main->worldToScreenPoint(aim, screen));
+    world.input().pointerPress(at);
+    bool grabbed = false;
+    for (int f = 0; f < 90; ++f) {
+        session.step(1.0f / 60.0f);
+        grabbed = grabbed || touch->NearestPointIndex() >= 0;
+        world.input().pointerMove(at);
+    }
+    EXPECT_FALSE(grabbed) << "the press grabbed a ground point";
+    world.input().pointerRelease(at);
+    for (int f = 0; f < 30; ++f)
+        session.step(1.0f / 60.0f);
+    const std::vector<rv::SplineControlPoint>& after = *touch->allSplinePoints;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_LT(glm::distance(after[i].position, before[i].position), 1e-4f)
+            << "ground point " << i << " moved to x " << after[i].position.x;
+    std::filesystem::remove_all(data);
+}
+
+// The pose the main camera shows, and the pose of the view that should be live.
+struct Pose {
+    rv::Vec3 position{0, 0, 0};
+    rv::Quat rotation{1, 0, 0, 0};
+    float fieldOfView = 0;
+};
+
+Pose poseOf(const rv::Camera& main) {
+    return {main.transform().position(), main.transform().rotation(), main.fieldOfView};
+}
+
+Pose poseOf(const rv::VirtualCamera& view) {
+    return {view.transform().position(), view.transform().rotation(), view.fieldOfView};
+}
+
+// "" when the two poses match, else what differs.
+std::string poseDifference(const Pose& seen, const Pose& wanted) {
+    std::string out;
+    const float moved = glm::distance(seen.position, wanted.position);
+    if (moved > 1e-3f) out += "position off by " + std::to_string(moved) + "; ";
+    if (std::abs(glm::dot(seen.rotation, wanted.rotation)) < 1.0f - 1e-5f) out += "turned; ";
+    if (std::abs(seen.fieldOfView - wanted.fieldOfView) > 1e-3f)
+        out += "field of view " + std::to_string(seen.fieldOfView) + " instead of " +
+               std::to_string(wanted.fieldOfView) + "; ";
+    return out;
+}
+
+class LevelCameras : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
+
+TEST_P(LevelCameras, TheGoalViewOfTheRightSetIsShownForTheFirstSecondThenThePlayView) {
+    // The rig holds the desktop views (play, goal, end) as children 0 to 2 and the phone views
+    // as 3 to 5; the other set's views must never drive the main camera.
+    const auto& [level, phone] = GetParam();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("rivulet-camera-test-" + level);
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(levelOptions(level, phone, data), error)) << error;
+    rv::World& world = session.world();
+    const int first = phone ? 3 : 0;
+    auto view = [&](int child) -> rv::VirtualCamera* {
+        CameraSwitch* rig = world.findFirst<CameraSwitch>();
+        rv::Transform* t = rig ? rig->transform().child(first + child) : nullptr;
+        return t ? t->object().getComponentInChildren<rv::VirtualCamera>(true) : nullptr;
+    };
+    for (long f = 1; f <= 150; ++f) {
+        session.step(1.0f / 60.0f);
+        rv::Camera* main = rv::Camera::main(world);
+        ASSERT_NE(main, nullptr);
+        // The goal view is live for one second (the switch falls due near frame 60), the play
+        // view from then on, once the director's blend has settled.
+        const int live = f <= 58 ? 1 : f >= 100 ? 0 : -1;
+        if (live < 0) continue;
+        rv::VirtualCamera* wanted = view(live);
+        ASSERT_NE(wanted, nullptr) << "no " << (live ? "goal" : "play") << " view";
+        const std::string off = poseDifference(poseOf(*main), poseOf(*wanted));
+        ASSERT_EQ(off, "") << "frame " << f << ": the main camera is not at the "
+                           << (live ? "goal" : "play") << " view "
+                           << wanted->transform().object().name();
+    }
+    std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelCameras,
+                         ::testing::Combine(::testing::ValuesIn(shippedLevels()),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) +
+                                    (std::get<1>(info.param) ? "_Phone" : "_Desktop");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::ValuesIn(shippedLevels()),
                          [](const auto& info) { return info.param; });

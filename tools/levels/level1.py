@@ -7,10 +7,16 @@ NAME = "Level1"
 SCORE = 4
 
 
+# The ground end on the glass's rim stays put: it lies past the goal limit of a drag (the goal's
+# x plus the touch control's goalOffset), so a press on the glass near it would grab it and pull
+# it back from the rim.
+IMMOVABLE = [0]
+
+
 def scene():
     return level(NAME, 0, [([(6.5, 3.0), (2.5, 0.8), (-1.2, 3.5), (-4.2, 4.6), (-6.4, 6.6)],
                             False)],
-                 goal_x=7.6,
+                 goal_x=7.6, immovable=IMMOVABLE,
                  spouts=[spout("Spout", (-3.4, 6.4), -60, BLUEPRINTS["Large"], speed=2.0)],
                  follow={"distanceBeforeMove": 12.0})
 

@@ -4,6 +4,8 @@
 
 #include "platform/assets/scene_builder.h"
 #include "platform/base/log.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 namespace rv {
 
@@ -60,6 +62,39 @@ void BuildListSource::build(World& world, Scene& scene, int buildIndex) {
         Log::warning(p.text());
 }
 
+namespace {
+// "Ground/Spline 0": the object's names from its scene's top level down.
+std::string pathInScene(const SceneObject* o) {
+    std::string path;
+    for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        path = path.empty() ? t->object().name() : t->object().name() + "/" + path;
+    return path;
+}
+
+// Runs the checks that component types bring along on every component of a built scene.
+void runTypeChecks(World& world, const Scene& scene, const std::string& file,
+                   std::vector<ContentProblem>& problems) {
+    // Depth first in scene order: a stack that takes each object's children last first.
+    std::vector<SceneObject*> roots = world.roots(scene);
+    std::vector<const SceneObject*> open(roots.rbegin(), roots.rend());
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        for (const auto& c : o->components()) {
+            const TypeInfo* info = TypeRegistry::global().find(std::type_index(typeid(*c)));
+            if (!info || !info->check) continue;
+            for (ContentNote& n : info->check(*c))
+                problems.push_back({file, pathInScene(n.object ? n.object : o),
+                                    std::move(n.component), std::move(n.field),
+                                    std::move(n.message)});
+        }
+        const auto& children = o->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            open.push_back(&(*it)->object());
+    }
+}
+}  // namespace
+
 std::vector<ContentProblem> checkContent(const std::filesystem::path& assetRoot) {
     std::vector<ContentProblem> problems;
     // A world of its own, whose batch never closes: components are made and filled but none of
@@ -72,6 +107,7 @@ std::vector<ContentProblem> checkContent(const std::filesystem::path& assetRoot)
     for (int i = 0; i < list.count(); ++i) {
         Scene& scene = world.addScene(list.name(i), list.path(i), i);
         BuildListSource::buildInto(world, scene, list.path(i), problems);
+        runTypeChecks(world, scene, list.path(i) + ".json", problems);
     }
     // Every template and asset file, whether or not a scene uses it.
     std::vector<std::filesystem::path> files;
@@ -109,6 +145,7 @@ std::vector<ContentProblem> checkContent(const std::filesystem::path& assetRoot)
         } else if (j->is_object() && j->contains("objects")) {
             Scene& scene = world.addScene(rel, rel, -1);
             BuildListSource::buildInto(world, scene, rel, problems);
+            runTypeChecks(world, scene, rel + ".json", problems);
         } else {
             // A template: build one copy of it.
             SceneBuilder builder(world, assets, rel + ".json", problems);

@@ -46,6 +46,16 @@ struct FieldInfo {
     std::function<void(const void* from, void* to, const ObjectMap& map)> copy;
 };
 
+/// A problem that a component type's own check finds in authored content, once its scene is
+/// built: the object it is about, then as in every content problem the component, the field
+/// and what is wrong.
+struct ContentNote {
+    const SceneObject* object = nullptr;
+    std::string component;
+    std::string field;
+    std::string message;
+};
+
 struct TypeInfo {
     enum class Kind { Component, Asset, Record };
     std::string name;
@@ -54,6 +64,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::function<Component&(SceneObject&)> addTo;      // components
     std::function<std::shared_ptr<Asset>()> makeAsset;  // assets
+    /// Components: what the content checker asks of a built, never-run copy (may be empty).
+    std::function<std::vector<ContentNote>(const Component&)> check;
     const FieldInfo* field(std::string_view n) const {
         for (const FieldInfo& f : fields)
             if (f.name == n) return &f;
@@ -337,6 +349,14 @@ class TypeBuilder {
                                 map);
         };
         info_->fields.push_back(std::move(f));
+        return *this;
+    }
+    /// A check of authored values that a field alone cannot make (how fields and other objects
+    /// of the scene fit together); the content checker runs it on every built copy of T.
+    TypeBuilder& check(std::function<std::vector<ContentNote>(const T&)> fn) {
+        info_->check = [fn = std::move(fn)](const Component& c) {
+            return fn(static_cast<const T&>(c));
+        };
         return *this;
     }
 
