@@ -30,6 +30,22 @@ void BlueprintMobileBuild::MobileBuild() {
     }
 }
 
+std::vector<rv::ContentNote> BlueprintMobileBuild::CheckPhoneTuning(
+    const BlueprintMobileBuild& build) {
+    std::vector<rv::ContentNote> notes;
+    rv::Transform* ownRoot = const_cast<rv::Transform&>(build.transform()).root();
+    const rv::Scene* scene = ownRoot ? ownRoot->object().scene() : nullptr;
+    for (rv::FluidEmitter* e : build.world().findAll<rv::FluidEmitter>(true)) {
+        rv::Transform* root = e->transform().root();
+        if (!root || root->object().scene() != scene) continue;
+        if (e->getComponent<EmitterPhoneTuning>()) continue;
+        notes.push_back({&e->object(), "FluidEmitter", "",
+                         "no EmitterPhoneTuning beside it: on phones it pours its desktop "
+                         "blueprint, speed and spread"});
+    }
+    return notes;
+}
+
 void WaterCollision::onCreate() {
     _solver.reset(getComponent<rv::FluidSolver>());
 }

@@ -8,6 +8,7 @@
 #include "platform/base/lifetime.h"
 #include "platform/fluid/fluid_contact.h"
 #include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 namespace rv {
 class FluidBlueprint;
@@ -33,6 +34,11 @@ class EmitterPhoneTuning : public rv::Component {
 /// blueprint, speed and spread (one without keeps its desktop values), and the solver runs one
 /// substep per physics step instead of four.
 class BlueprintMobileBuild : public rv::Component {
+  public:
+    /// One note for every emitter of this component's scene that has no phone tuning of its
+    /// own: on phones it would pour its desktop water.
+    static std::vector<rv::ContentNote> CheckPhoneTuning(const BlueprintMobileBuild& build);
+
   public:
     std::shared_ptr<SettingsSO> settings;
 

@@ -15,7 +15,8 @@
 
 void RegisterGoalTypes(rv::TypeRegistry& r) {
     r.component<BlueprintMobileBuild>("BlueprintMobileBuild")
-        .field("settings", &BlueprintMobileBuild::settings);
+        .field("settings", &BlueprintMobileBuild::settings)
+        .check(BlueprintMobileBuild::CheckPhoneTuning);
     r.component<EmitterPhoneTuning>("EmitterPhoneTuning")
         .field("blueprint", &EmitterPhoneTuning::blueprint)
         .field("speed", &EmitterPhoneTuning::speed)

@@ -7,6 +7,7 @@
 
 #include "game/game_types.h"
 #include "goal/fluid_setup.h"
+#include "platform/assets/build_list.h"
 #include "platform/base/log.h"
 #include "platform/fluid/fluid_blueprint.h"
 #include "platform/fluid/fluid_collider.h"
@@ -200,6 +201,23 @@ TEST(MobileBuildTest, PhonesTakeEachEmittersOwnTuningAndRunOneSubstep) {
         EXPECT_FLOAT_EQ(untuned.speed, 1.0f);
         EXPECT_FLOAT_EQ(untuned.randomVelocity, 0.0f);
     }
+}
+
+TEST(MobileBuildTest, TheCheckerNamesEveryEmitterWithoutPhoneTuning) {
+    Game::RegisterTypes(rv::TypeRegistry::global());
+    rv::Log::setEcho(false);
+    const auto problems = rv::checkContent(std::string(RIVULET_TEST_FIXTURES) + "/phone_tuning");
+    std::vector<std::string> texts;
+    for (const auto& p : problems)
+        texts.push_back(p.text());
+    const std::string note =
+        R"(, component "FluidEmitter": no EmitterPhoneTuning beside it: on phones it pours its )"
+        "desktop blueprint, speed and spread";
+    const std::vector<std::string> expected = {
+        R"(Scenes/Untuned.json: object "Water/Bubble Nozzle")" + note,
+        R"(Scenes/Untuned.json: object "Spout")" + note,
+    };
+    EXPECT_EQ(texts, expected);
 }
 
 }  // namespace
