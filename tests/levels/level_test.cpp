@@ -21,6 +21,7 @@
 #include "ground/touch_control.h"
 #include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
+#include "levels/level_harness.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
 #include "platform/base/log.h"
@@ -39,169 +40,7 @@
 
 namespace {
 
-struct Outcome {
-    int score = 0;
-    bool ended = false;   // the end countdown ran out and measuring began
-    bool screen = false;  // the level-complete screen opened
-    int particles = 0;    // water made by the level
-    float markSwell = 0;  // how far the meter's marks ended from their own scale
-    // What of the ground was still in view when the level-complete screen opened: its control
-    // points (drawn as quads), its collider links (what water lies on), its guide line.
-    int groundPointsInView = 0;
-    int colliderLinksInView = 0;
-    int guideLineInView = 0;
-    // The end state when the screen opened: the meter's x, its arrow's and the bucket's y,
-    // and whether the confetti flew.
-    long screenFrame = 0;
-    float meterX = 0, arrowY = 0, bucketY = 0;
-    bool confetti = false;
-    std::string problems;  // warnings and errors logged
-};
-
-// The levels of the build list ("Scenes/LevelN"), each with its recorded solution.
-std::vector<std::string> buildList() {
-    std::vector<std::string> paths;
-    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (!list.is_object() || !list.contains("scenes")) return paths;
-    for (const auto& scene : list["scenes"])
-        paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
-    return paths;
-}
-
-std::vector<std::string> shippedLevels() {
-    std::vector<std::string> names;
-    for (const std::string& path : buildList())
-        if (path.rfind("Scenes/Level", 0) == 0) names.push_back(path.substr(7));
-    return names;
-}
-
-// The score a level's recorded solution reaches, from its "# score N" line (-1 when it has none).
-int expectedScore(const std::string& level) {
-    std::ifstream in(std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("# score ", 0) == 0) return std::atoi(line.c_str() + 8);
-    return -1;
-}
-
-int buildIndexOf(const std::string& level) {
-    const std::vector<std::string> paths = buildList();
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (paths[i] == "Scenes/" + level) return static_cast<int>(i);
-    return -1;
-}
-
-// Called before every frame of a play, after the recorded input of that frame is fed in.
-using FrameHook = std::function<void(rv::World&, long frame)>;
-
-bool inView(rv::World& world, rv::Vec3 p) {
-    rv::Camera* camera = rv::Camera::main(world);
-    if (!camera) return false;
-    const rv::Vec2 size = world.input().screenSize();
-    const rv::Vec3 s = camera->worldToScreenPoint(p, size);
-    return s.z > 0 && s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y;
-}
-
-void countGroundInView(rv::World& world, Outcome& out) {
-    for (TouchControl* touch : world.findAll<TouchControl>())
-        for (rv::Spline* spline : touch->allSplines)
-            for (int i = 0; i < spline->pointCount(); ++i)
-                out.groundPointsInView += inView(world, spline->getPointPosition(i));
-    for (Ground::SplineCollider* chain : world.findAll<Ground::SplineCollider>())
-        for (int i = 0; i < chain->ColliderCount(); ++i)
-            if (rv::Rigidbody* link = chain->Collider(i))
-                out.colliderLinksInView += inView(world, link->transform().position());
-    for (SplineLines* lines : world.findAll<SplineLines>())
-        if (rv::LineRenderer* line =
-                lines->transform().object().getComponentInChildren<rv::LineRenderer>())
-            for (rv::Vec3 p : line->positions)
-                out.guideLineInView += inView(world, p);
-}
-
-void recordEndState(rv::World& world, Outcome& out) {
-    GoalScore* goal = world.findFirst<GoalScore>();
-    if (!goal || !goal->meter || !goal->bucket || goal->meter->childCount() == 0) return;
-    out.meterX = goal->meter->localPosition().x;
-    out.arrowY = goal->meter->child(0)->localPosition().y;
-    out.bucketY = goal->bucket->localPosition().y;
-    out.confetti = goal->confetti0 && goal->confetti0->aliveCount() > 0 && goal->confetti1 &&
-                   goal->confetti1->aliveCount() > 0;
-}
-
-// Headless options that start `level` with a fresh save in `data`, on desktop or with the
-// phone set-up (an upright phone screen).
-rv::Options levelOptions(const std::string& level, bool phone, const std::filesystem::path& data) {
-    Game::RegisterTypes(rv::TypeRegistry::global());
-    rv::Log::setEcho(false);
-    rv::Log::clear();
-    rv::Options options;
-    options.headless = true;
-    options.assetDir = RIVULET_SOURCE_ASSETS;
-    options.start = buildIndexOf(level);
-    if (phone) {
-        options.width = 390;
-        options.height = 844;
-        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
-    }
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    return options;
-}
-
-Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
-             const FrameHook& hook = {}) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
-    const rv::Options options = levelOptions(level, phone, data);
-    std::optional<rv::InputScript> script;
-    if (withSolution) {
-        std::string error;
-        script = rv::InputScript::load(
-            std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt", error);
-        EXPECT_TRUE(script) << error;
-    }
-    rv::Session session;
-    std::string error;
-    Outcome out;
-    if (!session.start(options, error)) {
-        ADD_FAILURE() << error;
-        return out;
-    }
-    rv::World& world = session.world();
-    const long frames = static_cast<long>(seconds * 60);
-    // The meter's marks, each with the scale it was made with.
-    std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
-    for (long f = 1; f <= frames; ++f) {
-        if (script) script->apply(f, world.input());
-        if (hook) hook(world, f);
-        session.step(1.0f / 60.0f);
-        if (f == 1)
-            if (GoalScore* goal = world.findFirst<GoalScore>())
-                if (rv::Transform* row = goal->transform().find("Meter/Marks"))
-                    for (int i = 0; i < row->childCount(); ++i)
-                        marks.emplace_back(row->child(i), row->child(i)->localScale());
-        LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
-        if (screen && screen->shown()) {
-            out.screen = true;
-            out.screenFrame = f;
-            countGroundInView(world, out);
-            recordEndState(world, out);
-            break;
-        }
-    }
-    for (const auto& [mark, scale] : marks)
-        out.markSwell = std::max(out.markSwell, glm::length(mark->localScale() - scale));
-    if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
-    if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
-    if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
-        out.particles = solver->activeCount();
-    for (const auto& line : rv::Log::lines())
-        if (line.level != rv::LogLevel::Info) out.problems += line.text + "\n";
-    std::filesystem::remove_all(data);
-    return out;
-}
-
+using namespace level_test;
 class Levels : public ::testing::TestWithParam<std::string> {};
 
 TEST(LevelList, TheBuildListShipsLevelsAndOneOfThemCanBeFilledToTheTop) {
@@ -244,42 +83,6 @@ TEST_P(Levels, DoingNothingOnAPhoneDoesNotCompleteItEither) {
     EXPECT_GT(out.particles, 0) << "the level pours no water";
     EXPECT_FALSE(out.ended) << "score " << out.score;
     EXPECT_EQ(out.score, 0);
-}
-
-// Where a movable ground point is on screen (the first one that is not pinned), and the
-// spline's points as they are, to see later whether anything moved them.
-struct GroundProbe {
-    rv::Vec2 screen{-1, -1};
-    std::vector<rv::Vec3> points;
-};
-
-GroundProbe probeGround(rv::World& world) {
-    GroundProbe probe;
-    TouchControl* touch = world.findFirst<TouchControl>();
-    rv::Camera* camera = rv::Camera::main(world);
-    if (!touch || !camera) return probe;
-    int global = 0;
-    for (rv::Spline* spline : touch->allSplines)
-        for (int i = 0; i < spline->pointCount(); ++i, ++global) {
-            const rv::Vec3 p = spline->getPointPosition(i);
-            probe.points.push_back(p);
-            const auto& pinned = touch->immovablePointsIndexes;
-            if (probe.screen.x < 0 &&
-                std::find(pinned.begin(), pinned.end(), global) == pinned.end()) {
-                const rv::Vec3 s = camera->worldToScreenPoint(p, world.input().screenSize());
-                probe.screen = {s.x, s.y};
-            }
-        }
-    return probe;
-}
-
-bool anyHandleGrown(rv::World& world) {
-    SplineIcons* icons = world.findFirst<SplineIcons>();
-    if (!icons) return false;
-    for (int i = 0; i < icons->transform().childCount(); ++i)
-        if (glm::length(icons->transform().child(i)->localScale() - icons->OrigSize()) > 1e-3f)
-            return true;
-    return false;
 }
 
 TEST_P(Levels, OnceTheGoalMeasuresTheGroundCannotBeGrabbed) {

@@ -1,0 +1,213 @@
+// Plays shipped levels headless the way a player would: a fresh save, the recorded solution or
+// input of a test, on desktop or on an upright phone with the phone set-up, and what came of it.
+#include "levels/level_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "camera/camera_switch.h"
+#include "game/game_types.h"
+#include "goal/fluid_setup.h"
+#include "goal/goal_end_trigger.h"
+#include "goal/goal_score.h"
+#include "ground/spline_collider.h"
+#include "ground/spline_icons.h"
+#include "ground/spline_lines.h"
+#include "ground/touch_control.h"
+#include "levelflow/hand_ui.h"
+#include "levelflow/level_complete_ui.h"
+#include "platform/app/input_script.h"
+#include "platform/app/session.h"
+#include "platform/base/log.h"
+#include "platform/director/virtual_camera.h"
+#include "platform/fluid/fluid_blueprint.h"
+#include "platform/fluid/fluid_emitter.h"
+#include "platform/fluid/fluid_solver.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
+#include "props/bubble.h"
+
+namespace level_test {
+
+// The levels of the build list ("Scenes/LevelN"), each with its recorded solution.
+std::vector<std::string> buildList() {
+    std::vector<std::string> paths;
+    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (!list.is_object() || !list.contains("scenes")) return paths;
+    for (const auto& scene : list["scenes"])
+        paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
+    return paths;
+}
+
+std::vector<std::string> shippedLevels() {
+    std::vector<std::string> names;
+    for (const std::string& path : buildList())
+        if (path.rfind("Scenes/Level", 0) == 0) names.push_back(path.substr(7));
+    return names;
+}
+
+// The score a level's recorded solution reaches, from its "# score N" line (-1 when it has none).
+int expectedScore(const std::string& level) {
+    std::ifstream in(std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("# score ", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
+int buildIndexOf(const std::string& level) {
+    const std::vector<std::string> paths = buildList();
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (paths[i] == "Scenes/" + level) return static_cast<int>(i);
+    return -1;
+}
+
+bool inView(rv::World& world, rv::Vec3 p) {
+    rv::Camera* camera = rv::Camera::main(world);
+    if (!camera) return false;
+    const rv::Vec2 size = world.input().screenSize();
+    const rv::Vec3 s = camera->worldToScreenPoint(p, size);
+    return s.z > 0 && s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y;
+}
+
+void countGroundInView(rv::World& world, Outcome& out) {
+    for (TouchControl* touch : world.findAll<TouchControl>())
+        for (rv::Spline* spline : touch->allSplines)
+            for (int i = 0; i < spline->pointCount(); ++i)
+                out.groundPointsInView += inView(world, spline->getPointPosition(i));
+    for (Ground::SplineCollider* chain : world.findAll<Ground::SplineCollider>())
+        for (int i = 0; i < chain->ColliderCount(); ++i)
+            if (rv::Rigidbody* link = chain->Collider(i))
+                out.colliderLinksInView += inView(world, link->transform().position());
+    for (SplineLines* lines : world.findAll<SplineLines>())
+        if (rv::LineRenderer* line =
+                lines->transform().object().getComponentInChildren<rv::LineRenderer>())
+            for (rv::Vec3 p : line->positions)
+                out.guideLineInView += inView(world, p);
+}
+
+void recordEndState(rv::World& world, Outcome& out) {
+    GoalScore* goal = world.findFirst<GoalScore>();
+    if (!goal || !goal->meter || !goal->bucket || goal->meter->childCount() == 0) return;
+    out.meterX = goal->meter->localPosition().x;
+    out.arrowY = goal->meter->child(0)->localPosition().y;
+    out.bucketY = goal->bucket->localPosition().y;
+    out.confetti = goal->confetti0 && goal->confetti0->aliveCount() > 0 && goal->confetti1 &&
+                   goal->confetti1->aliveCount() > 0;
+}
+
+// Headless options that start `level` with a fresh save in `data`, on desktop or with the
+// phone set-up (an upright phone screen).
+rv::Options levelOptions(const std::string& level, bool phone, const std::filesystem::path& data) {
+    Game::RegisterTypes(rv::TypeRegistry::global());
+    rv::Log::setEcho(false);
+    rv::Log::clear();
+    rv::Options options;
+    options.headless = true;
+    options.assetDir = RIVULET_SOURCE_ASSETS;
+    options.start = buildIndexOf(level);
+    if (phone) {
+        options.width = 390;
+        options.height = 844;
+        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
+    }
+    std::filesystem::remove_all(data);
+    options.dataDir = data.string();
+    return options;
+}
+
+Outcome play(const std::string& level, bool withSolution, float seconds, bool phone,
+             const FrameHook& hook) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
+    const rv::Options options = levelOptions(level, phone, data);
+    std::optional<rv::InputScript> script;
+    if (withSolution) {
+        std::string error;
+        script = rv::InputScript::load(
+            std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt", error);
+        EXPECT_TRUE(script) << error;
+    }
+    rv::Session session;
+    std::string error;
+    Outcome out;
+    if (!session.start(options, error)) {
+        ADD_FAILURE() << error;
+        return out;
+    }
+    rv::World& world = session.world();
+    const long frames = static_cast<long>(seconds * 60);
+    // The meter's marks, each with the scale it was made with.
+    std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
+    for (long f = 1; f <= frames; ++f) {
+        if (script) script->apply(f, world.input());
+        if (hook) hook(world, f);
+        session.step(1.0f / 60.0f);
+        if (f == 1)
+            if (GoalScore* goal = world.findFirst<GoalScore>())
+                if (rv::Transform* row = goal->transform().find("Meter/Marks"))
+                    for (int i = 0; i < row->childCount(); ++i)
+                        marks.emplace_back(row->child(i), row->child(i)->localScale());
+        LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
+        if (screen && screen->shown()) {
+            out.screen = true;
+            out.screenFrame = f;
+            countGroundInView(world, out);
+            recordEndState(world, out);
+            break;
+        }
+    }
+    for (const auto& [mark, scale] : marks)
+        out.markSwell = std::max(out.markSwell, glm::length(mark->localScale() - scale));
+    if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
+    if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
+    if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
+        out.particles = solver->activeCount();
+    for (const auto& line : rv::Log::lines())
+        if (line.level != rv::LogLevel::Info) out.problems += line.text + "\n";
+    std::filesystem::remove_all(data);
+    return out;
+}
+
+GroundProbe probeGround(rv::World& world) {
+    GroundProbe probe;
+    TouchControl* touch = world.findFirst<TouchControl>();
+    rv::Camera* camera = rv::Camera::main(world);
+    if (!touch || !camera) return probe;
+    int global = 0;
+    for (rv::Spline* spline : touch->allSplines)
+        for (int i = 0; i < spline->pointCount(); ++i, ++global) {
+            const rv::Vec3 p = spline->getPointPosition(i);
+            probe.points.push_back(p);
+            const auto& pinned = touch->immovablePointsIndexes;
+            if (probe.screen.x < 0 &&
+                std::find(pinned.begin(), pinned.end(), global) == pinned.end()) {
+                const rv::Vec3 s = camera->worldToScreenPoint(p, world.input().screenSize());
+                probe.screen = {s.x, s.y};
+            }
+        }
+    return probe;
+}
+
+bool anyHandleGrown(rv::World& world) {
+    SplineIcons* icons = world.findFirst<SplineIcons>();
+    if (!icons) return false;
+    for (int i = 0; i < icons->transform().childCount(); ++i)
+        if (glm::length(icons->transform().child(i)->localScale() - icons->OrigSize()) > 1e-3f)
+            return true;
+    return false;
+}
+
+}  // namespace level_test

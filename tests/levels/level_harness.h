@@ -1,0 +1,67 @@
+#pragma once
+// Plays shipped levels headless the way a player would: a fresh save, the level's recorded
+// solution or a test's own input, on desktop or on an upright phone with the phone set-up.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/options.h"
+#include "platform/base/math.h"
+#include "platform/scene/world.h"
+
+namespace level_test {
+
+struct Outcome {
+    int score = 0;
+    bool ended = false;   // the end countdown ran out and measuring began
+    bool screen = false;  // the level-complete screen opened
+    int particles = 0;    // water made by the level
+    float markSwell = 0;  // how far the meter's marks ended from their own scale
+    // What of the ground was still in view when the level-complete screen opened: its control
+    // points (drawn as quads), its collider links (what water lies on), its guide line.
+    int groundPointsInView = 0;
+    int colliderLinksInView = 0;
+    int guideLineInView = 0;
+    // The end state when the screen opened: the meter's x, its arrow's and the bucket's y,
+    // and whether the confetti flew.
+    long screenFrame = 0;
+    float meterX = 0, arrowY = 0, bucketY = 0;
+    bool confetti = false;
+    std::string problems;  // warnings and errors logged
+};
+
+// Called before every frame of a play, after the recorded input of that frame is fed in.
+using FrameHook = std::function<void(rv::World&, long frame)>;
+
+/// The build list's scene paths ("Scenes/LevelN", ...), and the level names among them.
+std::vector<std::string> buildList();
+std::vector<std::string> shippedLevels();
+/// The score a level's recorded solution reaches, from its "# score N" line (-1 when none).
+int expectedScore(const std::string& level);
+int buildIndexOf(const std::string& level);
+
+/// Whether a world point lies inside the main camera's view.
+bool inView(rv::World& world, rv::Vec3 p);
+
+/// Headless options that start `level` with a fresh save in `data`, on desktop or with the
+/// phone set-up (an upright phone screen).
+rv::Options levelOptions(const std::string& level, bool phone, const std::filesystem::path& data);
+
+/// Plays `level` for at most `seconds` (stopping when the level-complete screen opens), with
+/// its recorded solution or none, calling `hook` before every frame.
+Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
+             const FrameHook& hook = {});
+
+// Where a movable ground point is on screen (the first one that is not pinned), and the
+// spline's points as they are, to see later whether anything moved them.
+struct GroundProbe {
+    rv::Vec2 screen{-1, -1};
+    std::vector<rv::Vec3> points;
+};
+
+GroundProbe probeGround(rv::World& world);
+/// Whether any drag handle is off its resting size.
+bool anyHandleGrown(rv::World& world);
+
+}  // namespace level_test
