@@ -1,20 +1,40 @@
 """Recorded solutions of the levels: pointer events in screen pixels, worked out from the world
-points of the play camera's view. The tests replay them headless at 1280x720."""
+points of the play view as the game frames it on the screen: 1280x720 on desktop, an upright
+390x844 phone for the phone solutions. The tests replay them headless at those sizes."""
 import math
 
-# The screen (1280x720) and the play camera: the pointer is read on the plane z = -1, the camera
-# looks along +z.
+# The screens, and the play camera: the pointer is read on the plane z = -1, the camera looks
+# along +z.
 SCREEN = (1280, 720)
+PHONE_SCREEN = (390, 844)
 FOV = 50.0
 POINTER_PLANE = -1.0
 
 
+class Camera:
+    """The play view's eye (x, y, z) on a screen of `screen` pixels."""
+
+    def __init__(self, eye, screen):
+        self.eye = eye
+        self.screen = screen
+
+
 def to_screen(camera, point, plane=POINTER_PLANE):
-    d = plane - camera[2]
+    (w, h), eye = camera.screen, camera.eye
+    d = plane - eye[2]
     half_h = d * math.tan(math.radians(FOV / 2))
-    half_w = half_h * SCREEN[0] / SCREEN[1]
-    return ((point[0] - camera[0]) / half_w * 0.5 + 0.5) * SCREEN[0], \
-        ((point[1] - camera[1]) / half_h * 0.5 + 0.5) * SCREEN[1]
+    half_w = half_h * w / h
+    return ((point[0] - eye[0]) / half_w * 0.5 + 0.5) * w, \
+        ((point[1] - eye[1]) / half_h * 0.5 + 0.5) * h
+
+
+def eye_to_frame(lo, hi, aspect, fill, fov=FOV):
+    """Where the game puts a view that frames the rectangle [lo, hi] of the plane z = 0 (the
+    same sums as the game's own framing)."""
+    cx, cy = (lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2
+    half_x, half_y = (hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2
+    half_h = max(half_y, half_x / aspect) / fill
+    return (cx, cy, -half_h / math.tan(math.radians(fov / 2)))
 
 
 def drag(camera, frame, start, end, frames=40, hold=20):
@@ -39,7 +59,17 @@ def tap(camera, frame, point, plane=0.0):
     return ["%d down %.1f %.1f" % (frame, x, y), "%d up %.1f %.1f" % (frame + 3, x, y)]
 
 
-def play_camera(scene):
+def play_camera(scene, screen=SCREEN):
+    """The play view on `screen`: framed as the game frames it when the level says what its play
+    view frames, else the scene's main camera as authored."""
+    for o in scene["objects"]:
+        if o["name"] != "Cameras":
+            continue
+        for c in o["components"]:
+            if c["type"] == "CameraSwitch" and "playBoundsMin" in c:
+                eye = eye_to_frame(c["playBoundsMin"], c["playBoundsMax"],
+                                   screen[0] / screen[1], c.get("frameFill", 0.9))
+                return Camera(eye, screen)
     for o in scene["objects"]:
         if o["name"] == "Main Camera":
-            return o["position"]
+            return Camera(o["position"], screen)

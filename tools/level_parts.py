@@ -2,6 +2,8 @@
 the end-of-level meter with its arrow, marks and bucket, and the confetti. Written out as the
 template "Prefabs/Goal/Glass" by tools/make_scenes.py; levels place copies of it."""
 
+import math
+
 from scene_parts import mesh
 
 # Inside of the glass (world units) and its wall thickness.
@@ -178,7 +180,55 @@ CAMERA_DISTANCE = 17.0
 PHONE_CAMERA_DISTANCE = 33.0
 
 
-def level_cameras(play, goal, end, follow, fov=50):
+# Room kept around what a view frames (world units), the share of the screen it spans along the
+# axis that binds, and where the meter stands once it has slid in (its x beside the goal's, from
+# the game settings' initialMeterPositionX; its board and the bucket beside it).
+FRAME_MARGIN = 0.8
+GOAL_FRAME_MARGIN = 1.5
+FRAME_FILL = 0.9
+METER_X = -7.0
+METER_EXTENT = ((-0.9, -0.4), (3.0, 15.6))
+
+
+def bounds(points, margin=FRAME_MARGIN):
+    """The rectangle (min, max) around world points (x, y), widened by `margin` on every side."""
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return [min(xs) - margin, min(ys) - margin], [max(xs) + margin, max(ys) + margin]
+
+
+def emitter_points(objects, place=(0.0, 0.0, 0.0, 1.0, 1.0)):
+    """World x, y of every emitter among `objects` and their children. `place` is the parent's
+    placement in the plane: x, y, turn about z (degrees) and scale in x and y."""
+    px, py, turn, sx, sy = place
+    c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+    points = []
+    for o in objects:
+        lx, ly = o.get("position", [0, 0])[:2]
+        x, y = px + c * lx * sx - s * ly * sy, py + s * lx * sx + c * ly * sy
+        scale = o.get("scale", [1, 1, 1])
+        here = (x, y, turn + o.get("rotation", [0, 0, 0])[2], sx * scale[0], sy * scale[1])
+        if any(k.get("type") == "FluidEmitter" for k in o.get("components", [])):
+            points.append((x, y))
+        points += emitter_points(o.get("children", []), here)
+    return points
+
+
+def level_frames(ground, goal_x, goal_y, objects):
+    """What the play, goal and end views frame: the level (its ground, the goal's glass and
+    every emitter among `objects`), the goal with the messages above it, and the level with the
+    meter slid in beside the goal."""
+    half = GLASS_WIDTH / 2 + WALL
+    glass = [(goal_x - half, goal_y - WALL), (goal_x + half, goal_y + GLASS_HEIGHT)]
+    texts = [(goal_x, goal_y + GLASS_HEIGHT + 1.6)]
+    (lo, hi) = METER_EXTENT
+    meter = [(goal_x + METER_X + lo[0], goal_y + lo[1]), (goal_x + METER_X + hi[0], goal_y + hi[1])]
+    level_points = list(ground) + glass + emitter_points(objects)
+    return {"play": bounds(level_points), "goal": bounds(glass + texts, GOAL_FRAME_MARGIN),
+            "end": bounds(level_points + meter)}
+
+
+def level_cameras(play, goal, end, follow, fov=50, frames=None):
     """The camera rig: play, goal and end views, then the same three for phones held upright
     (further back, so the level fits the narrow screen). Each play view sits in a rig on the
     water's plane that follows the water, so the dead zone is measured in that plane."""
@@ -194,8 +244,15 @@ def level_cameras(play, goal, end, follow, fov=50):
     def back(p, by):
         return (p[0], p[1], p[2] - by)
 
+    framing = {}
+    for which, (lo, hi) in (frames or {}).items():
+        framing[which + "BoundsMin"] = [round(v, 4) for v in lo]
+        framing[which + "BoundsMax"] = [round(v, 4) for v in hi]
+    if framing:
+        framing["frameFill"] = FRAME_FILL
     return {"name": "Cameras", "components": [
-        {"type": "CameraSwitch", "settings": "Settings/GameSettings", "timeBeforeSwitch": 1.0}],
+        dict({"type": "CameraSwitch", "settings": "Settings/GameSettings",
+              "timeBeforeSwitch": 1.0}, **framing)],
         "children": [play_rig("Play Camera", CAMERA_DISTANCE), view("Goal Camera", goal),
                      view("End Camera", end),
                      play_rig("Phone Play Camera", PHONE_CAMERA_DISTANCE),
@@ -231,7 +288,9 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         water(extra_water),
     ] + pour + [
         level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
-                      follow),
+                      follow, frames=level_frames(
+                          [p for points, _ in splines for p in points], goal_x, goal_y,
+                          [water(extra_water)] + pour + list(props))),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
         {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
                                            "groundMaterial": "Materials/Ground/Grass",

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "ground/touch_control.h"
+#include "camera/camera_follow.h"
 #include "platform/base/log.h"
 #include "platform/director/virtual_camera.h"
-#include "platform/fluid/fluid_collider.h"
-#include "platform/fluid/fluid_emitter.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
@@ -45,59 +43,43 @@ void CameraSwitch::onFirstFrame() {
         _cam1.reset(rig.child(3));
         _goalCam.reset(rig.child(4));
         _endCam.reset(rig.child(5));
-        KeepWide(_cam1.get());
-        KeepWide(_endCam.get());
     } else {
         _cam1.reset(rig.child(0));
         _goalCam.reset(rig.child(1));
         _endCam.reset(rig.child(2));
     }
+    // A framed play view shows the whole level: the rig no longer wanders after the water.
+    if (rv::Transform* play = _cam1.get())
+        if (playBoundsMin.x < playBoundsMax.x && playBoundsMin.y < playBoundsMax.y)
+            if (auto* follow = play->object().getComponent<CameraFollow>())
+                follow->setEnabled(false);
+    FrameViews();
     EnableCam2();
     callLater("EnableCam1", timeBeforeSwitch);
 }
 
-void CameraSwitch::KeepWide(rv::Transform* view) {
-    if (!view) return;
-    // The lens is on the view itself or below it (a play view may be a rig that carries it).
-    if (auto* lens = view->object().getComponentInChildren<rv::VirtualCamera>(true))
-        _wideViews.push_back({lens, lens->fieldOfView});
-}
-
-bool CameraSwitch::MeasureLevel() {
-    rv::World& w = world();
-    TouchControl* touch = w.findFirst<TouchControl>();
-    if (!touch || touch->allSplinePoints->empty()) return false;
-    float lo = touch->allSplinePoints->front().position.x, hi = lo;
-    auto take = [&](float x) {
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    };
-    for (const rv::SplineControlPoint& p : *touch->allSplinePoints)
-        take(p.position.x);
-    // The goal's walls, not all of it: its meter waits off to one side until the end.
-    if (rv::Transform* goal = touch->goal.get()) {
-        take(goal->position().x);
-        for (rv::FluidCollider* c : goal->object().getComponentsInChildren<rv::FluidCollider>())
-            take(c->transform().position().x);
+void CameraSwitch::FrameViews() {
+    const rv::Vec2 screen = world().input().screenSize();
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    const struct {
+        rv::Transform* view;
+        rv::Vec2 min, max;
+    } views[] = {{_cam1.get(), playBoundsMin, playBoundsMax},
+                 {_goalCam.get(), goalBoundsMin, goalBoundsMax},
+                 {_endCam.get(), endBoundsMin, endBoundsMax}};
+    for (const auto& v : views) {
+        if (!v.view || !(v.min.x < v.max.x && v.min.y < v.max.y)) continue;
+        // The lens is on the view itself or below it (a play view may be a rig that carries it).
+        auto* lens = v.view->object().getComponentInChildren<rv::VirtualCamera>(true);
+        if (!lens) continue;
+        lens->transform().setPosition(
+            rv::eyeToFrame(v.min, v.max, 0.0f, lens->fieldOfView, aspect, frameFill));
     }
-    for (rv::FluidEmitter* e : w.findAll<rv::FluidEmitter>())
-        take(e->transform().position().x);
-    _levelSpan = {lo - phoneFitMargin, hi + phoneFitMargin};
-    return true;
 }
 
 void CameraSwitch::onFrame() {
-    if (_wideViews.empty()) return;
-    if (_levelSpan.x > _levelSpan.y && !MeasureLevel()) return;
-    // Measured every frame: the screen may turn, and the play view follows the water.
-    const rv::Vec2 screen = world().input().screenSize();
-    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-    for (WideView& v : _wideViews) {
-        rv::VirtualCamera* lens = v.lens.get();
-        if (!lens) continue;
-        lens->fieldOfView = rv::fieldOfViewToShowWidth(
-            v.fieldOfView, aspect, lens->transform().position(), _levelSpan.x, _levelSpan.y, 0.0f);
-    }
+    // Every frame: the screen may be resized or the phone turned.
+    FrameViews();
 }
 
 void CameraSwitch::EnableCam2() {

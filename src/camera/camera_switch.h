@@ -1,7 +1,7 @@
 #pragma once
 // Which view is live: the goal view first, the play view after a moment, the end view when the
-// level ends. Phones use a second set of three cameras, whose play and end views open wide
-// enough to show the whole level across a narrow (upright) screen.
+// level ends. Phones use a second set of three cameras. Each view frames its own rectangle of the
+// ground's plane to the screen, whatever its shape, and follows a resize or a turn of the phone.
 #include <memory>
 #include <vector>
 
@@ -21,9 +21,17 @@ class CameraSwitch : public rv::Component {
     float timeBeforeSwitch = 1.0f;
     /// The end view (the goal reads it).
     rv::Ref<rv::Transform> _endCam;
-    /// Room (world units) kept beside the level on each side when the phone views widen to show
-    /// all of it.
-    float phoneFitMargin = 2.0f;
+    // What each view frames, in world x and y of the ground's plane: it fills `frameFill` of the
+    // screen along the axis that binds and leaves room along the other. A view whose rectangle
+    // is empty (min not below max) keeps the place it was authored at.
+    /// The level: its ground, goal and spouts with a margin (play view).
+    rv::Vec2 playBoundsMin{0, 0}, playBoundsMax{0, 0};
+    /// The goal and its messages (goal view).
+    rv::Vec2 goalBoundsMin{0, 0}, goalBoundsMax{0, 0};
+    /// The level and the meter that slides in beside the goal (end view).
+    rv::Vec2 endBoundsMin{0, 0}, endBoundsMax{0, 0};
+    /// Share of the screen a framed rectangle spans along the axis that binds. Usually 0.9.
+    float frameFill = 0.9f;
 
     /// The camera switcher of the loaded level: the last one created.
     static CameraSwitch* Instance() { return _instance.get(); }
@@ -43,20 +51,10 @@ class CameraSwitch : public rv::Component {
   private:
     void EnableCam1();
     void EnableCam2();
-    /// The ground's control points as first gathered (before any drag), the goal's walls and the
-    /// emitters, in world x; false while the ground is not gathered yet.
-    bool MeasureLevel();
-    /// Each phone view that must show the whole level: its lens and its authored field of view.
-    struct WideView {
-        rv::Ref<rv::VirtualCamera> lens;
-        float fieldOfView = 60.0f;
-    };
-    void KeepWide(rv::Transform* view);
+    /// Places the views of the set in use for the screen's shape now.
+    void FrameViews();
 
     static rv::Ref<CameraSwitch> _instance;
     rv::Ref<rv::Transform> _cam1;
     rv::Ref<rv::Transform> _goalCam;
-    std::vector<WideView> _wideViews;
-    /// The level's extent in world x with the margin (min, max); empty (min > max) until measured.
-    rv::Vec2 _levelSpan{1, -1};
 };

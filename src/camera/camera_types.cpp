@@ -8,7 +8,14 @@
 void RegisterCameraTypes(rv::TypeRegistry& r) {
     r.component<CameraSwitch>("CameraSwitch")
         .field("settings", &CameraSwitch::settings)
-        .field("timeBeforeSwitch", &CameraSwitch::timeBeforeSwitch);
+        .field("timeBeforeSwitch", &CameraSwitch::timeBeforeSwitch)
+        .field("playBoundsMin", &CameraSwitch::playBoundsMin)
+        .field("playBoundsMax", &CameraSwitch::playBoundsMax)
+        .field("goalBoundsMin", &CameraSwitch::goalBoundsMin)
+        .field("goalBoundsMax", &CameraSwitch::goalBoundsMax)
+        .field("endBoundsMin", &CameraSwitch::endBoundsMin)
+        .field("endBoundsMax", &CameraSwitch::endBoundsMax)
+        .field("frameFill", &CameraSwitch::frameFill);
     r.component<CameraFollow>("CameraFollow")
         .field("solver", &CameraFollow::solver)
         .field("distanceBeforeMove", &CameraFollow::distanceBeforeMove)
