@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
+#include "goal/glass_faces.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
 #include "levelflow/level_complete_ui.h"
@@ -23,10 +24,13 @@ namespace {
 
 struct Outcome {
     int score = 0;
-    bool ended = false;    // the end countdown ran out and measuring began
-    bool screen = false;   // the level-complete screen opened
-    int particles = 0;     // water made by the level
-    float markSwell = 0;   // how far the meter's marks ended from their own scale
+    bool ended = false;   // the end countdown ran out and measuring began
+    bool screen = false;  // the level-complete screen opened
+    int particles = 0;    // water made by the level
+    float markSwell = 0;  // how far the meter's marks ended from their own scale
+    float glassPush = 0;  // the glass's punch, and the furthest its scale was seen from its own
+    float glassFurthest = 0;
+    float glassSwell = 0;  // how far the glass's scale ended from its own
     std::string problems;  // warnings and errors logged
 };
 
@@ -99,6 +103,8 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     const long frames = static_cast<long>(seconds * 60);
     // The meter's marks, each with the scale it was made with.
     std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
+    GlassFaces* glass = nullptr;
+    rv::Vec3 glassScale{0, 0, 0};
     for (long f = 1; f <= frames; ++f) {
         if (script) script->apply(f, world.input());
         session.step(1.0f / 60.0f);
@@ -107,6 +113,13 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
                 if (rv::Transform* row = goal->transform().find("Meter/Marks"))
                     for (int i = 0; i < row->childCount(); ++i)
                         marks.emplace_back(row->child(i), row->child(i)->localScale());
+        if (f == 1 && (glass = world.findFirst<GlassFaces>())) {
+            glassScale = glass->transform().localScale();
+            out.glassPush = glm::length(glass->punchForce);
+        }
+        if (glass)
+            out.glassFurthest = std::max(out.glassFurthest,
+                                         glm::length(glass->transform().localScale() - glassScale));
         LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
         if (screen && screen->shown()) {
             out.screen = true;
@@ -115,6 +128,7 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     }
     for (const auto& [mark, scale] : marks)
         out.markSwell = std::max(out.markSwell, glm::length(mark->localScale() - scale));
+    if (glass) out.glassSwell = glm::length(glass->transform().localScale() - glassScale);
     if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
     if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
     if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
@@ -146,6 +160,9 @@ TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
     // The arrow punches each mark it passes; by the time the screen opens they are back.
     EXPECT_LT(out.markSwell, 1e-3f);
+    // Each trigger counted punches the glass, and the frames show it; it ends at its own scale.
+    EXPECT_GE(out.glassFurthest, 0.5f * out.glassPush);
+    EXPECT_LT(out.glassSwell, 1e-3f);
     EXPECT_EQ(out.problems, "");
 }
 
