@@ -14,6 +14,7 @@
 #include "camera/camera_switch.h"
 #include "game/game_types.h"
 #include "goal/fluid_setup.h"
+#include "goal/glass_faces.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
 #include "ground/spline_collider.h"
@@ -151,6 +152,8 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     const long frames = static_cast<long>(seconds * 60);
     // The meter's marks, each with the scale it was made with.
     std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
+    GlassFaces* glass = nullptr;
+    rv::Vec3 glassScale{0, 0, 0};
     for (long f = 1; f <= frames; ++f) {
         if (script) script->apply(f, world.input());
         if (hook) hook(world, f);
@@ -160,6 +163,13 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
                 if (rv::Transform* row = goal->transform().find("Meter/Marks"))
                     for (int i = 0; i < row->childCount(); ++i)
                         marks.emplace_back(row->child(i), row->child(i)->localScale());
+        if (f == 1 && (glass = world.findFirst<GlassFaces>())) {
+            glassScale = glass->transform().localScale();
+            out.glassPush = glm::length(glass->punchForce);
+        }
+        if (glass)
+            out.glassFurthest = std::max(out.glassFurthest,
+                                         glm::length(glass->transform().localScale() - glassScale));
         LevelCompleteUI* screen = world.findFirst<LevelCompleteUI>(true);
         if (screen && screen->shown()) {
             out.screen = true;
@@ -171,6 +181,7 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     }
     for (const auto& [mark, scale] : marks)
         out.markSwell = std::max(out.markSwell, glm::length(mark->localScale() - scale));
+    if (glass) out.glassSwell = glm::length(glass->transform().localScale() - glassScale);
     if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
     if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
     if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())

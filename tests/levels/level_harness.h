@@ -18,6 +18,9 @@ struct Outcome {
     bool screen = false;  // the level-complete screen opened
     int particles = 0;    // water made by the level
     float markSwell = 0;  // how far the meter's marks ended from their own scale
+    float glassPush = 0;  // the glass's punch, and the furthest its scale was seen from its own
+    float glassFurthest = 0;
+    float glassSwell = 0;  // how far the glass's scale ended from its own
     // What of the ground was still in view when the level-complete screen opened: its control
     // points (drawn as quads), its collider links (what water lies on), its guide line.
     int groundPointsInView = 0;

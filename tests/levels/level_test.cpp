@@ -62,6 +62,9 @@ TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
     // The arrow punches each mark it passes; by the time the screen opens they are back.
     EXPECT_LT(out.markSwell, 1e-3f);
+    // Each trigger counted punches the glass, and the frames show it; it ends at its own scale.
+    EXPECT_GE(out.glassFurthest, 0.5f * out.glassPush);
+    EXPECT_LT(out.glassSwell, 1e-3f);
     // The end slide carries the ground out of the end view, and its collider chain and guide
     // line with it: no water is left lying on ground that is no longer drawn.
     EXPECT_EQ(out.groundPointsInView, 0);

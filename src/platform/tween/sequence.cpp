@@ -191,6 +191,13 @@ void Sequence::loopsPassed(int from, int to) {
     time_ = 0;
 }
 
+void Sequence::interrupted() {
+    // The parts playing are cut short with it, latest first, so that of several parts of one
+    // target the earliest has the last word.
+    for (size_t i = entries_.size(); i-- > 0;)
+        if (Tween* t = entries_[i].tween.get(); t && t->isActive() && t->hasStarted()) t->kill();
+}
+
 void Sequence::rewind() {
     Tween::rewind();
     for (Entry& e : entries_)

@@ -39,6 +39,7 @@ class Sequence : public Tween {
 
   protected:
     void begin() override {}
+    void interrupted() override;
     void render(float eased, int loop) override;
     void loopsPassed(int from, int to) override;
     void rewind() override;

@@ -96,7 +96,8 @@ PunchTween<Vec3>& punchLocalScale(Tweens& tweens, Transform& t, Vec3 punch, floa
     Transform* tr = &t;
     return tweens.punch(
         tr, tr->lifeToken(), [tr] { return tr->localScale(); },
-        [tr](const Vec3& s) { tr->setLocalScale(s); }, punch, seconds, vibrations, elasticity);
+        [tr](const Vec3& s) { tr->setLocalScale(s); }, punch, seconds, vibrations, elasticity,
+        "localScale");
 }
 
 }  // namespace rv

@@ -27,7 +27,9 @@ ValueTween<Quat>& tweenLocalEulerAngles(Tweens& tweens, Transform& t, Vec3 degre
 ValueTween<Vec3>& tweenLocalRotationBy(Tweens& tweens, Transform& t, Vec3 degrees, float seconds);
 
 ValueTween<Vec3>& tweenLocalScale(Tweens& tweens, Transform& t, Vec3 end, float seconds);
-/// Pushes the local scale by `punch` and springs it back (see Tweens::punch).
+/// Pushes the local scale by `punch` and springs it back (see Tweens::punch). A punch of the
+/// scale still running is first ended at its rest, so punches in quick succession play around
+/// the same scale.
 PunchTween<Vec3>& punchLocalScale(Tweens& tweens, Transform& t, Vec3 punch, float seconds,
                                   int vibrations = 10, float elasticity = 1.0f);
 

@@ -68,8 +68,10 @@ void Tween::resume() {
 
 void Tween::kill(bool complete) {
     if (state_ == State::Killed) return;
+    const bool cutShort = !complete && state_ == State::Active && started_;
     if (complete) this->complete();
     state_ = State::Killed;
+    if (cutShort) interrupted();
 }
 
 void Tween::complete() {

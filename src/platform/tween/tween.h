@@ -52,8 +52,9 @@ class Tween : public Lifetime {
     // Control.
     void pause();
     void resume();
-    /// Ends the tween. Without `complete` values stay where they are and no callback runs; with it
-    /// the tween first jumps to its end and calls onComplete.
+    /// Ends the tween. Without `complete` values stay where they are (but a punch goes back to
+    /// its rest) and no callback runs; with it the tween first jumps to its end and calls
+    /// onComplete.
     void kill(bool complete = false);
     /// Jumps to the end (of the current loop when looping for ever) and calls onComplete.
     void complete();
@@ -104,6 +105,9 @@ class Tween : public Lifetime {
     /// The loop index moved from `from` to `to` (to < from when played backwards); the end (or
     /// start) of `from` has been shown.
     virtual void loopsPassed(int from, int to) = 0;
+    /// Killed without completing after it started (it is already marked killed): a tween that
+    /// only displaces its value for a while puts it back.
+    virtual void interrupted() {}
     /// Back to the very start, showing the start value; for sequences that start over.
     virtual void rewind();
     /// Back to the start without showing anything; the next start reads its value afresh.

@@ -94,6 +94,16 @@ int Tweens::killWhere(const Match& match, bool complete) {
     return killed;
 }
 
+void Tweens::endPunches(const void* target, std::string_view property) {
+    if (!target) return;
+    killWhere(
+        [target, property](const Tween& t) {
+            const auto* punch = dynamic_cast<const PunchedProperty*>(&t);
+            return punch && t.target() == target && punch->property() == property;
+        },
+        false);
+}
+
 bool Tweens::isTweening(const void* target) const {
     if (!target) return false;
     bool found = false;

@@ -2,6 +2,7 @@
 // The tween engine's core: makes tweens, advances them once a frame, finds and stops them by
 // target or id. It needs no world, so it can be driven directly.
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -35,13 +36,18 @@ class Tweens {
         return add(std::move(tween), target, std::move(life));
     }
     /// Pushes the value by `punch` and springs it back to where it was over `seconds`, with
-    /// `vibrations` swings back and `elasticity` in [0, 1] (see punchCurve).
+    /// `vibrations` swings back and `elasticity` in [0, 1] (see punchCurve and PunchTween).
+    /// `property` names what of `target` is punched ("localScale"); the empty name stands for the
+    /// target as a whole. A property takes one punch at a time: a punch still running on the same
+    /// target and property is first ended at its rest value, so the new one plays around the
+    /// same rest and punches in quick succession never add up.
     template <class Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>
     PunchTween<T>& punch(const void* target, std::shared_ptr<bool> life, Get get, Set set,
                          const std::type_identity_t<T>& punch, float seconds, int vibrations = 10,
-                         float elasticity = 1.0f) {
+                         float elasticity = 1.0f, std::string_view property = {}) {
+        endPunches(target, property);
         auto tween = std::make_unique<PunchTween<T>>(std::move(get), std::move(set), punch, seconds,
-                                                     vibrations, elasticity);
+                                                     vibrations, elasticity, property);
         PunchTween<T>& made = add(std::move(tween), target, std::move(life));
         made.setEase(Ease::Linear);
         return made;
@@ -108,6 +114,8 @@ class Tweens {
     template <class Match>
     int killWhere(const Match& match, bool complete);
     void removeEnded();
+    /// Kills, without completing, the punches of `target` on `property` (putting it at rest).
+    void endPunches(const void* target, std::string_view property);
     void takeInMade();
 
     Ease defaultEase_ = Ease::OutQuad;

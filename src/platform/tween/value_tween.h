@@ -53,8 +53,11 @@ class ValueTween : public Tween {
         fresh_ = false;
     }
 
-    void render(float eased, int /*loop*/) override {
-        if (captured_ && targetsAlive()) set_(valueAt(eased));
+    void render(float eased, int /*loop*/) override { show(valueAt(eased)); }
+
+    /// Writes `value`, once the start has been read and while the targets live.
+    void show(const T& value) {
+        if (captured_ && targetsAlive()) set_(value);
     }
 
     void loopsPassed(int from, int to) override {

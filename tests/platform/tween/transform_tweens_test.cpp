@@ -1,7 +1,9 @@
 // Tweens of transforms, run by the world's tween engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
@@ -124,6 +126,53 @@ TEST_F(TransformTweensTest, PunchPlaysAroundTheScaleSetAfterIt) {
     EXPECT_TRUE(moved);
     EXPECT_EQ(t.localScale(), Vec3(1, 1, 1));
     EXPECT_FALSE(tweens.isTweening(&t));
+}
+
+TEST_F(TransformTweensTest, PunchesInQuickSuccessionNeverResizeForGood) {
+    // Taps a few frames apart, each punching the scale again: with the running punch killed
+    // first (as the glass and the meter's marks do) or left to the new punch (as the pipe switch
+    // does). The scale never goes further than one push from where it rests and ends there.
+    const Vec3 rest(0.9f, 0.25f, 0.9f);
+    const Vec3 push(0.35f, 0.35f, 0.35f);
+    for (bool killFirst : {true, false})
+        for (int gap : {1, 2, 3, 5, 7}) {
+            SCOPED_TRACE(std::string(killFirst ? "killed first, " : "") + std::to_string(gap) +
+                         " frames apart");
+            t.setLocalScale(rest);
+            float furthest = 0;
+            for (int punch = 0; punch < 6; ++punch) {
+                if (killFirst && tweens.isTweening(&t)) {
+                    tweens.kill(&t);
+                    // A punch stopped part way springs straight back to where it rests.
+                    EXPECT_EQ(t.localScale(), rest);
+                }
+                punchLocalScale(tweens, t, push, 0.3f);
+                for (int f = 0; f < gap; ++f) {
+                    world.step(1.0f / 60);
+                    furthest = std::max(furthest, glm::length(t.localScale() - rest));
+                }
+            }
+            run(0.5f, 30);
+            EXPECT_FALSE(tweens.isTweening(&t));
+            EXPECT_EQ(t.localScale(), rest);
+            EXPECT_GT(furthest, 0.5f * glm::length(push));
+            EXPECT_LE(furthest, glm::length(push) * 1.0001f);
+        }
+}
+
+TEST_F(TransformTweensTest, AScaleSetAfterAPunchWasKilledIsWhereTheNextOnePlays) {
+    // Killing a punch puts the scale back at once; what is set afterwards stands.
+    t.setLocalScale(Vec3(1, 1, 1));
+    punchLocalScale(tweens, t, Vec3(0.5f, 0.5f, 0.5f), 0.3f);
+    run(0.05f, 3);
+    tweens.kill(&t);
+    EXPECT_EQ(t.localScale(), Vec3(1, 1, 1));
+    t.setLocalScale(Vec3(2, 2, 2));
+    punchLocalScale(tweens, t, Vec3(0.5f, 0.5f, 0.5f), 0.3f);
+    run(0.1f, 6);
+    EXPECT_NE(t.localScale(), Vec3(2, 2, 2));
+    run(0.3f, 18);
+    EXPECT_EQ(t.localScale(), Vec3(2, 2, 2));
 }
 
 TEST_F(TransformTweensTest, GameTimeStopsWithTheTimeScaleRealTimeDoesNot) {
