@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "levels"))
-from level_input import play_camera  # noqa: E402
+from level_input import PHONE_SCREEN, play_camera  # noqa: E402
 from level_parts import GOAL_TEXTS, goal_glass, goal_text  # noqa: E402
 
 
@@ -45,6 +45,17 @@ if __name__ == "__main__":
             lines.append("# score %d" % module.SCORE)
         lines += module.solution(play_camera(scene))
         with open("tests/fixtures/levels/%s.txt" % module.NAME, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        # The same moves on an upright phone, with the phone set-up (its lighter water may need
+        # moves of its own: a level says so with phone_solution()).
+        phone = getattr(module, "phone_solution", module.solution)
+        lines = ["# A solution of %s on an upright %dx%d phone with the phone set-up." %
+                 ((module.NAME,) + PHONE_SCREEN)]
+        if hasattr(module, "PHONE_SCORE"):
+            lines.append("# score %d" % module.PHONE_SCORE)
+        lines += phone(play_camera(scene, PHONE_SCREEN))
+        os.makedirs("tests/fixtures/levels/phone", exist_ok=True)
+        with open("tests/fixtures/levels/phone/%s.txt" % module.NAME, "w") as f:
             f.write("\n".join(lines) + "\n")
     write("assets/Prefabs/Goal/Glass.json", goal_glass())
     for level in range(len(GOAL_TEXTS)):

@@ -60,8 +60,13 @@ std::vector<std::string> shippedLevels() {
 }
 
 // The score a level's recorded solution reaches, from its "# score N" line (-1 when it has none).
-int expectedScore(const std::string& level) {
-    std::ifstream in(std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt");
+std::string solutionPath(const std::string& level, bool phone) {
+    return std::string(RIVULET_TEST_FIXTURES) + "/levels/" + (phone ? "phone/" : "") + level +
+           ".txt";
+}
+
+int expectedScore(const std::string& level, bool phone) {
+    std::ifstream in(solutionPath(level, phone));
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("# score ", 0) == 0) return std::atoi(line.c_str() + 8);
@@ -137,8 +142,7 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     std::optional<rv::InputScript> script;
     if (withSolution) {
         std::string error;
-        script = rv::InputScript::load(
-            std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt", error);
+        script = rv::InputScript::load(solutionPath(level, phone), error);
         EXPECT_TRUE(script) << error;
     }
     rv::Session session;

@@ -40,8 +40,11 @@ using FrameHook = std::function<void(rv::World&, long frame)>;
 /// The build list's scene paths ("Scenes/LevelN", ...), and the level names among them.
 std::vector<std::string> buildList();
 std::vector<std::string> shippedLevels();
-/// The score a level's recorded solution reaches, from its "# score N" line (-1 when none).
-int expectedScore(const std::string& level);
+/// A level's recorded solution: the desktop one (1280x720), or the one for an upright phone
+/// (390x844, phone set-up).
+std::string solutionPath(const std::string& level, bool phone = false);
+/// The score a recorded solution reaches, from its "# score N" line (-1 when it has none).
+int expectedScore(const std::string& level, bool phone = false);
 int buildIndexOf(const std::string& level);
 
 /// Whether a world point lies inside the main camera's view.
@@ -52,7 +55,8 @@ bool inView(rv::World& world, rv::Vec3 p);
 rv::Options levelOptions(const std::string& level, bool phone, const std::filesystem::path& data);
 
 /// Plays `level` for at most `seconds` (stopping when the level-complete screen opens), with
-/// its recorded solution or none, calling `hook` before every frame.
+/// its recorded solution (the phone's with the phone set-up) or none, calling `hook` before
+/// every frame.
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
              const FrameHook& hook = {});
 

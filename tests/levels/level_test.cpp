@@ -73,6 +73,15 @@ TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
     EXPECT_EQ(out.problems, "");
 }
 
+TEST_P(Levels, ThePhoneSolutionCompletesTheLevelOnAnUprightPhone) {
+    const Outcome out = play(GetParam(), true, 45.0f, true);
+    EXPECT_GE(expectedScore(GetParam(), true), 3)
+        << "a phone solution fills the glass to 3 at least";
+    EXPECT_EQ(out.score, expectedScore(GetParam(), true));
+    EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
+    EXPECT_EQ(out.problems, "");
+}
+
 TEST_P(Levels, DoingNothingDoesNotCompleteIt) {
     const Outcome out = play(GetParam(), false, 45.0f);
     EXPECT_GT(out.particles, 0) << "the level pours no water";

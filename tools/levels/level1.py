@@ -5,6 +5,8 @@ from level_parts import BLUEPRINTS, level, spout
 
 NAME = "Level1"
 SCORE = 4
+# What the solution scores on an upright phone with the phone set-up.
+PHONE_SCORE = 4
 
 
 # The ground end on the glass's rim stays put: it lies past the goal limit of a drag (the goal's

@@ -8,6 +8,8 @@ from level_parts import BLUEPRINTS, level, spout
 
 NAME = "Level2"
 SCORE = 4
+# What the solution scores on an upright phone with the phone set-up.
+PHONE_SCORE = 3
 
 # The right hill, from the lip at the glass (point 0) back to the ridge where the two meet.
 LIP = (4.7, 2.6)
@@ -40,3 +42,9 @@ def solution(camera):
     """Pointer events that solve the level (the play view is live from about frame 100): the
     ridge once the pool has gathered, the hump once the valley has caught the water."""
     return drag(camera, 250, RIDGE, RIDGE_LOWERED) + drag(camera, 430, HUMP, HUMP_LOWERED)
+
+
+def phone_solution(camera):
+    """On a phone the lighter water gathers more slowly: the same two drags, later and further
+    apart."""
+    return drag(camera, 350, RIDGE, RIDGE_LOWERED) + drag(camera, 610, HUMP, HUMP_LOWERED)

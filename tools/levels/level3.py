@@ -10,6 +10,8 @@ from scene_parts import mesh
 
 NAME = "Level3"
 SCORE = 4
+# What the solution scores on an upright phone with the phone set-up.
+PHONE_SCORE = 4
 
 GOAL_X = 6.4
 # The ground, right (over the glass) to left: a slope down to the glass, the lip, the basin's

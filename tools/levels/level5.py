@@ -12,6 +12,8 @@ from scene_parts import box_wall, mesh
 
 NAME = "Level5"
 SCORE = 4
+# What the solution scores on an upright phone with the phone set-up.
+PHONE_SCORE = 4
 
 GOAL = (5.0, -0.6)
 # The end of the slope, drooping below the glass's mouth, and where the solution lifts it: just

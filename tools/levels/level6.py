@@ -11,6 +11,8 @@ from scene_parts import box_wall, mesh
 
 NAME = "Level6"
 SCORE = 4
+# What the solution scores on an upright phone with the phone set-up.
+PHONE_SCORE = 3
 
 GOAL_X = 5.4
 # The glass stands a little low, so the ground runs down to it steeply enough to drain.
