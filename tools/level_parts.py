@@ -44,12 +44,18 @@ GOAL_TEXTS = [
 ]
 
 
+# Words over the level wear a dark outline, so that they read over sky, ground and water alike,
+# and never shrink below 18 points on screen however far back a phone's view stands.
+TEXT_OUTLINE = {"outlineColor": [0.03, 0.05, 0.12, 1], "outlineWidth": 0.1, "minScreenHeight": 18}
+
+
 def goal_text(level):
     """A message of the goal: pops up, rises a little, then shrinks and fades."""
     text, effect, colour = GOAL_TEXTS[level]
     stay = 2.6 if level == 0 else 1.6
     return {"name": "Goal Text %d" % level, "components": [
-        {"type": "WorldText", "text": text, "color": colour, "size": 0.75, "order": 5},
+        dict({"type": "WorldText", "text": text, "color": colour, "size": 0.75, "order": 5},
+             **TEXT_OUTLINE),
         {"type": "GoalPopupText", "effect": effect,
          "scaleUp": {"delay": 0, "duration": 0.4, "ease": "OutBack"},
          "moveUpOnShow": True, "moveUpTarget": 1.2,

@@ -92,18 +92,25 @@ def ui(name, anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0
             "components": list(components), "children": list(children)}
 
 
+# Texts over the sky wear a dark outline so they read against it.
+LABEL_OUTLINE = {"outlineColor": [0.04, 0.12, 0.28, 1], "outlineWidth": 3}
+
+
 def loading():
     return {"name": "Loading", "objects": [
         camera(background=(0.36, 0.66, 0.9, 1)),
         mesh("Hill", "Sphere", "Materials/Ground/Grass", (0, -9, 6), (30, 12, 4)),
         {"name": "Canvas", "ui": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
          "components": [{"type": "Canvas"}], "children": [
-            ui("Title", (0.5, 0.62), (0.5, 0.62), size=(900, 160), components=[
-                {"type": "Label", "text": "Rivulet", "fontSize": 128, "color": [1, 1, 1, 1]}]),
-            ui("Tagline", (0.5, 0.5), (0.5, 0.5), size=(900, 60), components=[
-                {"type": "Label", "text": "Lead the water home", "fontSize": 40,
-                 "color": [0.9, 0.96, 1, 1]}]),
-            ui("Bar", (0.5, 0.3), (0.5, 0.3), size=(520, 28), components=[
+            # Above the hill's top (about a third of the way up, whatever the screen's shape,
+            # since the view's height is what the lens fixes), white with a dark outline.
+            ui("Title", (0.5, 0.72), (0.5, 0.72), size=(900, 160), components=[
+                dict({"type": "Label", "text": "Rivulet", "fontSize": 128, "color": [1, 1, 1, 1]},
+                     **LABEL_OUTLINE)]),
+            ui("Tagline", (0.5, 0.575), (0.5, 0.575), size=(900, 60), components=[
+                dict({"type": "Label", "text": "Lead the water home", "fontSize": 40,
+                      "color": [0.9, 0.96, 1, 1]}, **LABEL_OUTLINE)]),
+            ui("Bar", (0.5, 0.47), (0.5, 0.47), size=(520, 28), components=[
                 {"type": "Image", "sprite": "Textures/Panel", "border": 12,
                  "color": [0.1, 0.25, 0.45, 0.55]}], children=[
                 ui("Fill", (0, 0), (0, 1), components=[

@@ -43,6 +43,7 @@ void RegisterGroundTypes(rv::TypeRegistry& r) {
         .field("pointLayer", &TouchControl::pointLayer)
         .field("raycastRange", &TouchControl::raycastRange)
         .field("distanceBeforeControl", &TouchControl::distanceBeforeControl)
+        .field("minReachPoints", &TouchControl::minReachPoints)
         .field("ground", &TouchControl::ground)
         .field("goal", &TouchControl::goal)
         .field("goalOffset", &TouchControl::goalOffset)
@@ -81,7 +82,8 @@ void RegisterGroundTypes(rv::TypeRegistry& r) {
         .field("upscale", &SplineIcons::upscale)
         .field("duration", &SplineIcons::duration)
         .field("color", &SplineIcons::color)
-        .field("ease", &SplineIcons::ease);
+        .field("ease", &SplineIcons::ease)
+        .field("minScreenSize", &SplineIcons::minScreenSize);
 }
 
 }  // namespace Ground

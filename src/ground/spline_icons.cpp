@@ -1,8 +1,11 @@
 #include "ground/spline_icons.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ground/handle_sprite.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -55,7 +58,8 @@ void SplineIcons::SizeIncrease(int index) {
     if (!handle) return;
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
     stopTweens(tweens, *handle);
-    rv::tweenLocalScale(tweens, *handle, _origSize * upscale, duration).setEase(ease);
+    rv::tweenLocalScale(tweens, *handle, OrigSize() * upscale, duration).setEase(ease);
+    _popped = index;
     HandleSprite::tweenColor(tweens, handle->object(), color, duration);
 }
 
@@ -64,6 +68,37 @@ void SplineIcons::SizeDecrease(int index) {
     if (!handle) return;
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
     stopTweens(tweens, *handle);
-    rv::tweenLocalScale(tweens, *handle, _origSize, duration).setEase(ease);
+    rv::tweenLocalScale(tweens, *handle, OrigSize(), duration).setEase(ease);
+    if (_popped == index) _popped = -1;
     HandleSprite::tweenColor(tweens, handle->object(), _origColor, duration);
+}
+
+float SplineIcons::ScreenFit() const {
+    rv::Transform* first = transform().child(0);
+    rv::Camera* camera = rv::Camera::main(world());
+    if (!(minScreenSize > 0) || !first || !camera) return 1.0f;
+    const rv::Input& input = world().input();
+    const rv::Vec2 screen = input.screenSize();
+    // The handle's width at rest, through the camera, where the first handle stands.
+    float width = _origSize.x;
+    if (auto* sprite = first->object().getComponentInChildren<rv::SpriteRenderer>(true))
+        width *= sprite->size.x;
+    const rv::Vec3 at = first->position();
+    const float seen = std::abs(camera->worldToScreenPoint(at + rv::Vec3(width, 0, 0), screen).x -
+                                camera->worldToScreenPoint(at, screen).x);
+    const float wanted = minScreenSize * input.pointScale();
+    return seen > 0 && seen < wanted ? wanted / seen : 1.0f;
+}
+
+void SplineIcons::onFrame() {
+    // The view may stand back or the screen turn: the handles keep their least size on screen.
+    const float fit = ScreenFit();
+    if (std::abs(fit - _screenFit) < 1e-4f) return;
+    _screenFit = fit;
+    rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    for (int k = 0; k < transform().childCount(); ++k) {
+        rv::Transform* handle = transform().child(k);
+        if (k == _popped || tweens.isTweening(handle)) continue;
+        handle->setLocalScale(OrigSize());
+    }
 }

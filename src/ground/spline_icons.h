@@ -34,6 +34,9 @@ class SplineIcons : public rv::Component {
 
     /// Global indices whose handles stay hidden.
     std::vector<int> immovablePoints;
+    /// Handles are drawn at least this many points across on screen (a CSS pixel in a browser),
+    /// so that a thumb finds them however far back the view stands; 0 leaves them as authored.
+    float minScreenSize = 24.0f;
 
     /// One handle per point; records the resting size and colour.
     void InitializeIcons();
@@ -45,12 +48,20 @@ class SplineIcons : public rv::Component {
     /// Handle `index` goes back to its resting size and colour.
     void SizeDecrease(int index);
 
-    rv::Vec3 OrigSize() const { return _origSize; }
+    rv::Vec3 OrigSize() const { return _origSize * _screenFit; }
     rv::Color OrigColor() const { return _origColor; }
+
+  protected:
+    void onFrame() override;
 
   private:
     static void stopTweens(rv::TweenEngine& tweens, rv::Transform& handle);
+    /// How much the handles must grow to stand minScreenSize points across now (at least 1).
+    float ScreenFit() const;
 
     rv::Vec3 _origSize{1, 1, 1};
     rv::Color _origColor = rv::Color::white();
+    /// The growth in force, and the handle that is popped (-1 for none).
+    float _screenFit = 1.0f;
+    int _popped = -1;
 };

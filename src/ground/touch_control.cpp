@@ -98,8 +98,24 @@ int TouchControl::SelectGlobal(int globalIndex) {
     return result;
 }
 
+float TouchControl::Reach() {
+    rv::Camera* cam = _camera.get();
+    if (!cam || !(minReachPoints > 0)) return distanceBeforeControl;
+    const rv::Input& input = world().input();
+    const rv::Vec2 at = input.pointerPosition();
+    const rv::Vec2 beside = at + rv::Vec2(minReachPoints * input.pointScale(), 0);
+    float t0 = 0, t1 = 0;
+    const rv::Ray r0 = cam->screenPointToRay(at, input.screenSize());
+    const rv::Ray r1 = cam->screenPointToRay(beside, input.screenSize());
+    if (!rv::rayPlane(r0, rv::Vec3(0, 0, 1), -1.0f, t0) ||
+        !rv::rayPlane(r1, rv::Vec3(0, 0, 1), -1.0f, t1))
+        return distanceBeforeControl;
+    return std::max(distanceBeforeControl, glm::distance(r0.at(t0), r1.at(t1)));
+}
+
 int TouchControl::GetNearestPoint(rv::Vec3 worldPos) {
     float best = std::numeric_limits<float>::infinity();
+    const float reach = Reach();
     int result = -1;
     const rv::Vec2 at(worldPos.x, worldPos.y);
     for (size_t i = 0; i < allSplinePoints->size(); ++i) {
@@ -108,7 +124,7 @@ int TouchControl::GetNearestPoint(rv::Vec3 worldPos) {
         const bool immovable =
             std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(),
                       static_cast<int>(i)) != immovablePointsIndexes.end();
-        if (d < best && d < distanceBeforeControl && !immovable) {
+        if (d < best && d < reach && !immovable) {
             best = d;
             result = static_cast<int>(i);
         }

@@ -36,6 +36,9 @@ class TouchControl : public rv::Component {
     float raycastRange = 100.0f;
     /// Reach of a press in nearestPoint mode (world units).
     float distanceBeforeControl = 3.0f;
+    /// However far back the view stands, a press reaches a point at least this many points
+    /// away on screen (a CSS pixel in a browser): a thumb is not a mouse pointer.
+    float minReachPoints = 22.0f;
     /// Working copy (world space) of the active spline's points.
     std::vector<rv::SplineControlPoint> activeSplinePoints;
     /// Every point of every ground spline in global order (world space); the handles share it.
@@ -88,6 +91,9 @@ class TouchControl : public rv::Component {
     void InitializeSplinePoints();
     rv::Vec3 GetMousePosInWorld();
     int GetNearestPoint(rv::Vec3 worldPos);
+    /// The reach of a press in world units: distanceBeforeControl, or more where that is less
+    /// than minReachPoints on screen.
+    float Reach();
     void UpdateSplinePosition();
     /// The handle under the pointer (global index), or -1.
     int PickHandle();

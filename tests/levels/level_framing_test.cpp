@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <tuple>
 
 #include "camera/camera_switch.h"
 #include "goal/goal_score.h"
+#include "ground/spline_icons.h"
 #include "ground/touch_control.h"
 #include "levels/level_harness.h"
 #include "platform/app/session.h"
@@ -18,7 +20,10 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_object.h"
+#include "platform/text/font_library.h"
+#include "platform/text/world_text.h"
 
 namespace {
 
@@ -154,6 +159,102 @@ TEST(LevelFramingTurn, TurningThePhoneReframesTheLiveView) {
     EXPECT_EQ(framingProblem(world, box), "") << "turned upright";
     std::filesystem::remove_all(data);
 }
+
+// The WCAG contrast ratio of two colours (1 to 21).
+float contrast(rv::Color a, rv::Color b) {
+    auto luminance = [](rv::Color c) {
+        auto lin = [](float v) {
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class LevelWords : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LevelWords, OnAnUprightPhoneEveryWordIsLargeAndOutlinedEnoughToRead) {
+    // The phone solution plays every goal message and ring word; each frame that shows one, its
+    // letters stand at least 18 points high and each letter's colour stands 4.5:1 against the
+    // outline that rings it.
+    int seen = 0;
+    std::string problems;
+    play(GetParam(), true, 45.0f, true, [&](rv::World& world, long) {
+        rv::Camera* camera = rv::Camera::main(world);
+        const rv::Font* font = rv::FontLibrary::of(world).get();
+        if (!camera || !font) return;
+        const rv::Vec2 size = world.input().screenSize();
+        for (rv::WorldText* text : world.findAll<rv::WorldText>()) {
+            if (!text->drawVisible() || text->color.a < 0.9f) continue;
+            ++seen;
+            const float enlarge = text->screenEnlargement(*camera, size, 1.0f);
+            const rv::Vec3 o = text->transform().position();
+            const float height =
+                enlarge * std::abs(camera
+                                       ->worldToScreenPoint(
+                                           o + text->transform().up() *
+                                                   (text->size * text->transform().lossyScale().y),
+                                           size)
+                                       .y -
+                                   camera->worldToScreenPoint(o, size).y);
+            if (height < 17.9f)
+                problems += "\"" + text->text + "\" " + std::to_string(height) + " px high; ";
+            if (text->outlineColor.a < 1.0f) {
+                problems += "\"" + text->text + "\" has no outline; ";
+                continue;
+            }
+            for (const rv::DrawnLetter& d :
+                 text->drawnLetters(*font, static_cast<float>(world.time().time)))
+                if (d.color.a > 0.9f && contrast(d.color, text->outlineColor) < 4.5f)
+                    problems += "\"" + text->text + "\" letter at contrast " +
+                                std::to_string(contrast(d.color, text->outlineColor)) + "; ";
+        }
+    });
+    EXPECT_GT(seen, 0) << "no word was shown";
+    EXPECT_EQ(problems.substr(0, 600), "");
+}
+
+TEST_P(LevelWords, OnAnUprightPhoneHandlesAreThumbSizedAndAPressReachesAPoint) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("rivulet-thumb-test-" + GetParam());
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(levelOptions(GetParam(), true, data), error)) << error;
+    rv::World& world = session.world();
+    for (int f = 0; f < 150; ++f)
+        session.step(1.0f / 60.0f);
+    rv::Camera* camera = rv::Camera::main(world);
+    SplineIcons* icons = world.findFirst<SplineIcons>();
+    ASSERT_TRUE(camera && icons);
+    const rv::Vec2 size = world.input().screenSize();
+    int shown = 0;
+    for (int k = 0; k < icons->transform().childCount(); ++k) {
+        rv::Transform* handle = icons->transform().child(k);
+        auto* sprite = handle->object().getComponentInChildren<rv::SpriteRenderer>(true);
+        if (!sprite || !sprite->isActiveAndEnabled()) continue;
+        ++shown;
+        const rv::Vec3 at = handle->position();
+        const float across = sprite->size.x * handle->lossyScale().x;
+        const float seen =
+            std::abs(camera->worldToScreenPoint(at + rv::Vec3(across, 0, 0), size).x -
+                     camera->worldToScreenPoint(at, size).x);
+        EXPECT_GE(seen, 23.9f) << "handle " << k << " is " << seen << " px across";
+    }
+    EXPECT_GT(shown, 0);
+    // A press 22 points beside a movable point, on the pointer's plane, grabs one.
+    const GroundProbe probe = probeGround(world);
+    ASSERT_GE(probe.screen.x, 0);
+    world.input().pointerPress(probe.screen + rv::Vec2(0, -22));
+    session.step(1.0f / 60.0f);
+    TouchControl* touch = world.findFirst<TouchControl>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_GE(touch->NearestPointIndex(), 0) << "a press 22 px away grabbed nothing";
+    std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelWords, ::testing::ValuesIn(shippedLevels()),
+                         [](const auto& info) { return info.param + "_Phone"; });
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelFraming,
                          ::testing::Combine(::testing::ValuesIn(shippedLevels()), ::testing::Bool(),

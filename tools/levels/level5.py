@@ -7,7 +7,7 @@ import copy
 
 from level_input import drag
 from level_parts import (BLUEPRINTS, GLASS_HEIGHT, GLASS_WIDTH, STEP_HEIGHTS, goal_glass,
-                         goal_text, level, spout)
+                         TEXT_OUTLINE, goal_text, level, spout)
 from scene_parts import box_wall, mesh
 
 NAME = "Level5"
@@ -66,7 +66,8 @@ def goal_rings():
     texts = by_name["Texts"]["components"][0]["texts"]
     texts[0] = "Prefabs/Goal/Rings Text 0"
     word = {"name": "Ring Word", "position": [0, GLASS_HEIGHT + 1.0, -1.5], "components": [
-        {"type": "WorldText", "text": "", "color": [1, 1, 1, 0], "size": 0.8, "order": 6},
+        dict({"type": "WorldText", "text": "", "color": [1, 1, 1, 0], "size": 0.8, "order": 6},
+             **TEXT_OUTLINE),
         {"type": "GoalPopup", "texts": [w for w, _ in RING_WORDS],
          "colors": [c for _, c in RING_WORDS], "duration": 0.35, "ease": "OutBack",
          "timeBeforeHide": 1.1, "hideDuration": 0.25, "hideEase": "InBack"}]}

@@ -74,6 +74,10 @@ class Input {
     bool keyHeld(Key key) const { return keysHeld_.count(static_cast<int>(key)) != 0; }
     /// The view's size in pixels (for screen-to-world projections).
     Vec2 screenSize() const { return screenSize_; }
+    /// Pixels per point: how many of the view's pixels make one of the platform's points (a
+    /// CSS pixel in a browser, a window unit on a high-density desktop screen). Sizes a thumb or
+    /// an eye must be able to use are given in points. Usually 1 to 3.
+    float pointScale() const { return pointScale_; }
 
     // Fed by a front end, between frames.
     void pointerPress(Vec2 position);
@@ -82,6 +86,9 @@ class Input {
     void keyPress(Key key);
     void keyRelease(Key key);
     void setScreenSize(Vec2 size) { screenSize_ = size; }
+    void setPointScale(float pixelsPerPoint) {
+        pointScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f;
+    }
     /// Clears the went-down and went-up flags; the world calls it at the end of each frame.
     void endFrame();
 
@@ -89,6 +96,7 @@ class Input {
     bool down_ = false, held_ = false, up_ = false;
     Vec2 position_{0, 0};
     Vec2 screenSize_{1280, 720};
+    float pointScale_ = 1.0f;
     std::unordered_set<int> keysDown_, keysHeld_;
 };
 

@@ -19,6 +19,13 @@ class Label : public Component, public UiGraphic {
     TextAlign align = TextAlign::Center;
     /// Asset path of the font ("" the default, DejaVu Sans).
     std::string font;
+    /// Drawn around every letter, so the text reads on any background; a zero alpha draws none.
+    Color outlineColor{0, 0, 0, 0};
+    /// The outline's thickness in canvas units. Usually 2 to 4.
+    float outlineWidth = 3.0f;
+    /// Letters stand at least this many points high on screen (a CSS pixel in a browser),
+    /// whatever the canvas's scale; 0 leaves them at fontSize.
+    float minPointSize = 18.0f;
 
     const Color& getColor() const { return color; }
     void setColor(const Color& c) { color = c; }

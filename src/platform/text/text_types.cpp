@@ -14,14 +14,20 @@ void registerTextTypes(TypeRegistry& r) {
         .field("color", &Label::color)
         .field("fontSize", &Label::fontSize)
         .field("align", &Label::align)
-        .field("font", &Label::font);
+        .field("font", &Label::font)
+        .field("outlineColor", &Label::outlineColor)
+        .field("outlineWidth", &Label::outlineWidth)
+        .field("minPointSize", &Label::minPointSize);
     r.component<WorldText>("WorldText")
         .field("text", &WorldText::text)
         .field("color", &WorldText::color)
         .field("size", &WorldText::size)
         .field("align", &WorldText::align)
         .field("font", &WorldText::font)
-        .field("order", &WorldText::order);
+        .field("order", &WorldText::order)
+        .field("outlineColor", &WorldText::outlineColor)
+        .field("outlineWidth", &WorldText::outlineWidth)
+        .field("minScreenHeight", &WorldText::minScreenHeight);
 }
 
 }  // namespace rv

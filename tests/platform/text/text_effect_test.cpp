@@ -176,11 +176,12 @@ TEST(LetterPoseTest, EffectsThatShareAPropertyStillDifferInTheirOwnWay) {
     EXPECT_GT(fade.alpha.lo, 0.0f);
     EXPECT_LE(fade.alpha.hi, 1.0f);
     EXPECT_GT(size.scale.lo, 0.5f);
-    // The rainbow runs through every hue at full strength and keeps the label's alpha.
+    // The rainbow runs through every hue, halfway to white (light enough to read against a dark
+    // outline), and keeps the label's alpha.
     const Sampled rainbow = sample(TextEffect::Rainbow, 0);
     EXPECT_TRUE(rainbow.recoloured);
     for (const Range* c : {&rainbow.r, &rainbow.g, &rainbow.b}) {
-        EXPECT_NEAR(c->lo, 0.0f, 0.05f);
+        EXPECT_NEAR(c->lo, 0.5f, 0.05f);
         EXPECT_NEAR(c->hi, 1.0f, 0.05f);
     }
     EXPECT_EQ(rv::letterPose(TextEffect::Rainbow, 0, 1.3f).colorOn({1, 1, 1, 0.4f}).a, 0.4f);

@@ -117,4 +117,47 @@ TEST_F(TextDrawTest, ASceneLabelShowsWhileEnabled) {
     EXPECT_EQ(brightInside(0, 0, rvtest::kViewWidth, rvtest::kViewHeight).first, 0);
 }
 
+TEST_F(TextDrawTest, AnOutlineRingsTheLettersAndAFarTextIsEnlargedToItsLeastHeight) {
+    rv::SceneObject& o = world.createObject("Sign");
+    rv::WorldText& text = o.addComponent<rv::WorldText>();
+    text.text = "HI";
+    text.size = 3;
+    text.color = {1, 1, 1, 1};
+    auto blue = [this] {
+        int n = 0;
+        for (int y = 0; y < rvtest::kViewHeight; ++y)
+            for (int x = 0; x < rvtest::kViewWidth; ++x)
+                n += at(x, y).b > 150 && at(x, y).r < 80;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(blue(), 0);
+    text.outlineColor = {0, 0, 1, 1};
+    text.outlineWidth = 0.1f;
+    draw();
+    EXPECT_GT(blue(), 10) << "the outline shows around the letters";
+    EXPECT_GT(brightInside(0, 0, rvtest::kViewWidth, rvtest::kViewHeight).first, 10)
+        << "the letters stay on top";
+
+    // Tiny in the world: drawn at least 20 pixels high all the same.
+    text.outlineColor = {0, 0, 0, 0};
+    text.size = 0.2f;
+    text.minScreenHeight = 20;
+    draw();
+    int top = -1, bottom = rvtest::kViewHeight;
+    for (int y = 0; y < rvtest::kViewHeight; ++y)
+        for (int x = 0; x < rvtest::kViewWidth; ++x)
+            if (at(x, y).r > 128) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+    EXPECT_GE(top - bottom + 1, 13) << "capital letters span most of the letter height";
+    const rv::Camera* camera = rv::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(text.screenEnlargement(*camera, {rvtest::kViewWidth, rvtest::kViewHeight}, 1), 2.0f);
+    EXPECT_FLOAT_EQ(text.screenEnlargement(*camera, {rvtest::kViewWidth, rvtest::kViewHeight}, 0.01f),
+                    1.0f)
+        << "big enough already where a point is a hundredth of a pixel";
+}
+
 }  // namespace
