@@ -190,7 +190,8 @@ class WindowRun {
         const IVec2 size = context_->drawableSize();
         const IVec2 points = context_->windowSize();
         session_.world().input().setScreenSize(Vec2(size));
-        if (points.x > 0) session_.world().input().setPointScale(static_cast<float>(size.x) / points.x);
+        if (points.x > 0)
+            session_.world().input().setPointScale(static_cast<float>(size.x) / points.x);
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>((now - last_) / ticks_);
         last_ = now;

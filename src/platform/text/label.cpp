@@ -19,8 +19,8 @@ void Label::drawUi(UiDrawContext& context) {
     if (c.a <= 0) return;
     const TaggedText tagged = splitTextEffect(text);
     const TextLayout layout = f->layout(tagged.body, align);
-    const float pixels = std::max(fontSize * context.scale,
-                                  minPointSize * context.world.input().pointScale());
+    const float pixels =
+        std::max(fontSize * context.scale, minPointSize * context.world.input().pointScale());
     const float s = pixels / f->pixelHeight();
     const float boxW = context.max.x - context.min.x;
     const float x0 = align == TextAlign::Left     ? context.min.x
@@ -38,8 +38,8 @@ void Label::drawUi(UiDrawContext& context) {
     const int passes = oc.a > 0 && outlineWidth > 0 ? 9 : 1;
     for (int pass = passes == 9 ? 0 : 8; pass < 9; ++pass) {
         const float a = static_cast<float>(pass) * 0.785398163f;
-        const Vec2 offset = pass < 8 ? Vec2(std::cos(a), std::sin(a)) * outlineWidth * context.scale
-                                     : Vec2(0.0f);
+        const Vec2 offset =
+            pass < 8 ? Vec2(std::cos(a), std::sin(a)) * outlineWidth * context.scale : Vec2(0.0f);
         for (size_t i = 0; i < layout.glyphs.size(); ++i) {
             const GlyphQuad& g = layout.glyphs[i];
             const LetterPose pose = letterPose(tagged.effect, static_cast<int>(i), time);

@@ -90,7 +90,8 @@ LetterPose letterPose(TextEffect effect, int letterIndex, float time) {
             // One trip round the colours in three seconds; a word of eight letters spans most of
             // the rainbow. Halfway to white, so that every hue stays light enough to read against
             // a dark outline (pure blue would not).
-            p.rgb = 0.5f * (hueToRgb(t / 3.0f + 0.1f * static_cast<float>(letterIndex)) + Vec3(1.0f));
+            p.rgb =
+                0.5f * (hueToRgb(t / 3.0f + 0.1f * static_cast<float>(letterIndex)) + Vec3(1.0f));
             break;
         case TextEffect::Rotate: {
             // Half a turn a second, each letter 30 degrees behind the one before.

@@ -155,8 +155,8 @@ TEST_F(TextDrawTest, AnOutlineRingsTheLettersAndAFarTextIsEnlargedToItsLeastHeig
     const rv::Camera* camera = rv::Camera::main(world);
     ASSERT_NE(camera, nullptr);
     EXPECT_GT(text.screenEnlargement(*camera, {rvtest::kViewWidth, rvtest::kViewHeight}, 1), 2.0f);
-    EXPECT_FLOAT_EQ(text.screenEnlargement(*camera, {rvtest::kViewWidth, rvtest::kViewHeight}, 0.01f),
-                    1.0f)
+    EXPECT_FLOAT_EQ(
+        text.screenEnlargement(*camera, {rvtest::kViewWidth, rvtest::kViewHeight}, 0.01f), 1.0f)
         << "big enough already where a point is a hundredth of a pixel";
 }
 
