@@ -2,10 +2,12 @@
 
 #include "camera/camera_switch.h"
 #include "ground/touch_control.h"
+#include "levelflow/level_progress.h"
 #include "levelflow/ui_manager.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_effect.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/tween/sequence.h"
@@ -179,7 +181,10 @@ void GoalScore::PlayConfetti() {
 void GoalScore::EnableUI() {
     if (!_uiManager) _uiManager.reset(UIManager::Instance());
     if (UIManager* ui = _uiManager.get()) {
-        ui->ShowLevelCompleteUI();
+        const int level = world().scenes().activeBuildIndex();
+        const int before = LevelProgress::Best(world(), level);
+        const int best = LevelProgress::Record(world(), level, score);
+        ui->ShowLevelResult(score, best, best > before);
     } else {
         rv::Log::warning(displayName() + ": no level-complete screen to open");
     }

@@ -4,9 +4,11 @@
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/text/label.h"
 #include "platform/tween/property_tweens.h"
 #include "platform/tween/tween_engine.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 
 LevelCompleteUI::LevelCompleteUI() {
     exposeMethod("ShowLevelCompleteUI", [this] { ShowLevelCompleteUI(); });
@@ -45,6 +47,19 @@ void LevelCompleteUI::ShowLevelCompleteUI() {
                           &rv::CanvasGroup::setAlpha, 1.0f, duration);
     }
     _callOnce = true;
+}
+
+void LevelCompleteUI::ShowResult(int score, int best, bool newBest) {
+    if (rv::Transform* row = stars.get())
+        for (int i = 0; i < row->childCount(); ++i)
+            if (auto* star = row->child(i)->object().getComponent<rv::Image>())
+                star->color = i < score ? starOn : starOff;
+    if (rv::Label* t = title.get())
+        if (score >= 1 && score <= static_cast<int>(words.size()))
+            t->text = words[static_cast<size_t>(score - 1)];
+    if (rv::Label* t = subtitle.get())
+        t->text = newBest ? "A new best: " + std::to_string(best) + " of 4"
+                          : "Best so far: " + std::to_string(best) + " of 4";
 }
 
 void LevelCompleteUI::Retry() {

@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/type_names.h"
+#include "platform/text/label.h"
 #include "platform/ui/image.h"
 
 void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
@@ -25,7 +26,13 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
         .field("levelCompleteUI", &UIManager::levelCompleteUI)
         .field("retryButton", &UIManager::retryButton);
     registry.component<LevelCompleteUI>("LevelCompleteUI")
-        .field("duration", &LevelCompleteUI::duration);
+        .field("duration", &LevelCompleteUI::duration)
+        .field("stars", &LevelCompleteUI::stars)
+        .field("starOn", &LevelCompleteUI::starOn)
+        .field("starOff", &LevelCompleteUI::starOff)
+        .field("title", &LevelCompleteUI::title)
+        .field("subtitle", &LevelCompleteUI::subtitle)
+        .field("words", &LevelCompleteUI::words);
     registry.component<Hand_UI>("Hand_UI")
         .field("hand", &Hand_UI::hand)
         .field("circle", &Hand_UI::circle)

@@ -32,6 +32,13 @@ void UIManager::ShowLevelCompleteUI() {
     if (rv::SceneObject* button = retryButton.get()) button->setActive(false);
 }
 
+void UIManager::ShowLevelResult(int score, int best, bool newBest) {
+    if (rv::SceneObject* screen = levelCompleteUI.get())
+        if (LevelCompleteUI* ui = screen->getComponent<LevelCompleteUI>())
+            ui->ShowResult(score, best, newBest);
+    ShowLevelCompleteUI();
+}
+
 void UIManager::ShowButton() {
     if (rv::SceneObject* button = retryButton.get()) button->setActive(true);
 }

@@ -25,6 +25,8 @@ class UIManager : public rv::Component {
 
     /// Shows the level-complete screen (once) and hides the retry button (every time).
     void ShowLevelCompleteUI();
+    /// The same, saying the score the level ended with and the best so far.
+    void ShowLevelResult(int score, int best, bool newBest);
     /// Shows the retry button; runs by name from the schedule set up at creation.
     void ShowButton();
 

@@ -1,0 +1,99 @@
+// What a player keeps between runs: each level's best score, saved beside the count of completed
+// levels, shown on the complete screen, and opening the next level on the map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "levelflow/level_complete_ui.h"
+#include "levelflow/level_progress.h"
+#include "levels/level_harness.h"
+#include "platform/app/input_script.h"
+#include "platform/app/session.h"
+#include "platform/store/key_value_store.h"
+#include "platform/text/label.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+using namespace level_test;
+
+namespace fs = std::filesystem;
+
+// Plays Level 1's solution in `data` (kept) until the complete screen opens.
+LevelCompleteUI* playLevelOne(rv::Session& session, const fs::path& data) {
+    rv::Options options = levelOptions("Level1", false, data);
+    std::string error;
+    EXPECT_TRUE(session.start(options, error)) << error;
+    auto script = rv::InputScript::load(solutionPath("Level1"), error);
+    EXPECT_TRUE(script) << error;
+    for (long f = 1; f <= 45 * 60 && script; ++f) {
+        script->apply(f, session.world().input());
+        session.step(1.0f / 60.0f);
+        LevelCompleteUI* screen = session.world().findFirst<LevelCompleteUI>(true);
+        if (screen && screen->shown()) return screen;
+    }
+    return nullptr;
+}
+
+TEST(LevelProgressTest, TheBestScoreIsShownSavedAndOpensTheNextLevel) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-progress-test";
+    {
+        rv::Session session;
+        LevelCompleteUI* screen = playLevelOne(session, data);
+        ASSERT_NE(screen, nullptr);
+        rv::World& world = session.world();
+        EXPECT_EQ(LevelProgress::Best(world, 1), 4);
+        EXPECT_TRUE(LevelProgress::IsOpen(world, 2));
+        EXPECT_FALSE(LevelProgress::IsOpen(world, 3));
+        ASSERT_TRUE(screen->title && screen->subtitle && screen->stars);
+        EXPECT_EQ(screen->title->text, "Perfect!");
+        EXPECT_EQ(screen->subtitle->text, "A new best: 4 of 4");
+        for (int i = 0; i < screen->stars->childCount(); ++i)
+            EXPECT_EQ(screen->stars->child(i)->object().getComponent<rv::Image>()->color,
+                      screen->starOn);
+    }
+    // On disk beside the count, and there for a new run from the same save.
+    EXPECT_EQ(rv::KeyValueStore(data / "progress.json").getInt("Best Level1"), 4);
+    {
+        rv::Session session;
+        // levelOptions clears the folder: keep a copy of the save and put it back.
+        const fs::path copy = fs::temp_directory_path() / "rivulet-progress-copy.json";
+        fs::copy_file(data / "progress.json", copy, fs::copy_options::overwrite_existing);
+        rv::Options options = levelOptions("Level1", false, data);
+        fs::create_directories(data);
+        fs::copy_file(copy, data / "progress.json", fs::copy_options::overwrite_existing);
+        std::string error;
+        ASSERT_TRUE(session.start(options, error)) << error;
+        session.step(1.0f / 60.0f);
+        EXPECT_EQ(LevelProgress::Best(session.world(), 1), 4);
+        EXPECT_TRUE(LevelProgress::IsOpen(session.world(), 2));
+        fs::remove(copy);
+    }
+    fs::remove_all(data);
+}
+
+TEST(LevelProgressTest, AnOlderSaveWithoutBestScoresLoadsWithItsCount) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-progress-old-save";
+    rv::Options options = levelOptions("Level1", false, data);
+    fs::create_directories(data);
+    std::ofstream(data / "progress.json") << R"({"LevelCount": 3})";
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    session.step(1.0f / 60.0f);
+    rv::World& world = session.world();
+    EXPECT_EQ(world.store().getInt("LevelCount"), 3);
+    EXPECT_EQ(LevelProgress::Best(world, 1), 0);
+    EXPECT_TRUE(LevelProgress::IsOpen(world, 1));
+    EXPECT_FALSE(LevelProgress::IsOpen(world, 2));
+    // A best score written now keeps the count beside it.
+    LevelProgress::Record(world, 1, 2);
+    rv::KeyValueStore after(data / "progress.json");
+    EXPECT_EQ(after.getInt("LevelCount"), 3);
+    EXPECT_EQ(after.getInt("Best Level1"), 2);
+    EXPECT_EQ(LevelProgress::Record(world, 1, 1), 2) << "a lower score keeps the best";
+    fs::remove_all(data);
+}
+
+}  // namespace
