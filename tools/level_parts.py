@@ -156,13 +156,15 @@ def phone_tuning(blueprint, speed, spread):
             "speed": speed, "randomVelocity": spread}
 
 
-def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitting=True):
-    """A brass pipe that pours water of `blueprint` along its x axis turned `angle` degrees."""
+def spout(name, position, angle, blueprint, speed=3.0, width=0.5, seed=1, emitting=True,
+          phone=None):
+    """A brass pipe that pours water of `blueprint` along its x axis turned `angle` degrees; on
+    phones the `phone` blueprint (by default the lighter counterpart of `blueprint`)."""
     position = list(position) + [0] * (3 - len(position))
     return {"name": name, "position": position, "rotation": [0, 0, angle], "components": [
         {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed, "width": width,
          "randomVelocity": 0.05, "seed": seed, "emitting": emitting},
-        phone_tuning(blueprint, speed, 0.05),
+        dict(phone_tuning(blueprint, speed, 0.05), **({"blueprint": phone} if phone else {})),
         {"type": "Emitter"}], "children": [
         mesh("Pipe", "Cylinder", "Materials/Props/Brass", (-0.55, 0, 0), (0.8, 1.2, 0.8),
              rotation=(0, 0, 90))]}
@@ -189,9 +191,9 @@ PHONE_CAMERA_DISTANCE = 33.0
 # Room kept around what a view frames (world units), the share of the screen it spans along the
 # axis that binds, and where the meter stands once it has slid in (its x beside the goal's, from
 # the game settings' initialMeterPositionX; its board and the bucket beside it).
-FRAME_MARGIN = 0.8
+FRAME_MARGIN = 1.2
 GOAL_FRAME_MARGIN = 1.5
-FRAME_FILL = 0.9
+FRAME_FILL = 0.95
 METER_X = -7.0
 METER_EXTENT = ((-0.9, -0.4), (3.0, 15.6))
 

@@ -20,6 +20,7 @@ void RegisterGroundTypes(rv::TypeRegistry& r) {
         .field("xMovementLimit_Neigbors", &SettingsSO::xMovementLimit_Neigbors)
         .field("showGroundPoints", &SettingsSO::showGroundPoints)
         .field("showGroundLines", &SettingsSO::showGroundLines)
+        .field("showFps", &SettingsSO::showFps)
         .field("yPositionOffset", &SettingsSO::yPositionOffset)
         .field("zPosition", &SettingsSO::zPosition)
         .field("initialMeterPositionX", &SettingsSO::initialMeterPositionX)

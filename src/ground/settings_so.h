@@ -18,6 +18,8 @@ class SettingsSO : public rv::Asset {
     // Points & Lines
     bool showGroundPoints = false;
     bool showGroundLines = false;
+    /// The frame rate shows in a corner of the screen (also `--show-fps`).
+    bool showFps = false;
     /// Added to a point's y to place its handle or guide-line vertex.
     float yPositionOffset = -0.5f;
     /// World z of handles and guide-line vertices, in front of the ground.

@@ -4,6 +4,7 @@
 #include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
 #include "levelflow/level_loader.h"
+#include "levelflow/level_number.h"
 #include "levelflow/loader.h"
 #include "levelflow/loading_bar.h"
 #include "levelflow/loading_screen.h"
@@ -22,6 +23,7 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
     registry.component<LevelLoader>("LevelLoader");
     registry.component<LoadingScreen>("LoadingScreen")
         .field("levelLoadDelay", &LoadingScreen::levelLoadDelay);
+    registry.component<LevelNumber>("LevelNumber").field("prefix", &LevelNumber::prefix);
     registry.component<UIManager>("UIManager")
         .field("levelCompleteUI", &UIManager::levelCompleteUI)
         .field("retryButton", &UIManager::retryButton);

@@ -8,9 +8,12 @@
 
 void FPSCounter::onFirstFrame() {
     text.reset(getComponent<rv::Label>());
+    if (settings && !settings->showFps)
+        if (rv::Label* label = text.get()) label->setEnabled(false);
 }
 
 void FPSCounter::onFrame() {
+    if (settings && !settings->showFps) return;
     const float frame = world().time().unscaledDeltaTime;
     timer -= frame;
     if (timer > 0) return;

@@ -1,5 +1,9 @@
 #pragma once
-// Shows the frame rate in a UI text label, refreshed twice a second of real time.
+// Shows the frame rate in a UI text label, refreshed twice a second of real time, when the game
+// settings ask for it (showFps, or `--show-fps`); a counter without settings always shows.
+#include <memory>
+
+#include "ground/settings_so.h"
 #include "platform/base/lifetime.h"
 #include "platform/scene/component.h"
 
@@ -10,6 +14,7 @@ class Label;
 class FPSCounter : public rv::Component {
   public:
     rv::Ref<rv::Label> text;
+    std::shared_ptr<SettingsSO> settings;
     /// Real seconds until the next refresh.
     float timer = 0;
 

@@ -20,7 +20,7 @@ void RegisterPropsTypes(rv::TypeRegistry& r) {
     r.component<AddForce>("AddForce")
         .field("force", &AddForce::force)
         .field("delay", &AddForce::delay);
-    r.component<FPSCounter>("FPSCounter");
+    r.component<FPSCounter>("FPSCounter").field("settings", &FPSCounter::settings);
     r.component<Bubble>("Bubble")
         .field("scale", &Bubble::scale)
         .field("duration", &Bubble::duration)

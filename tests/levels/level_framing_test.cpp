@@ -84,7 +84,7 @@ void takeMeter(rv::World& world, Box& box) {
 }
 
 // Room the levels frame around what a player must see (for a spout's pipe, a handle's disc).
-constexpr float kMargin = 0.8f;
+constexpr float kMargin = 1.2f;
 
 // "" when the box lies on screen and, with the margin, spans at least 85 % of it along the axis
 // that binds.

@@ -7,9 +7,9 @@ from level_input import drag
 from level_parts import BLUEPRINTS, level, spout
 
 NAME = "Level2"
-SCORE = 4
+SCORE = 3
 # What the solution scores on an upright phone with the phone set-up.
-PHONE_SCORE = 3
+PHONE_SCORE = 4
 
 # The right hill, from the lip at the glass (point 0) back to the ridge where the two meet.
 LIP = (4.7, 2.6)
@@ -29,11 +29,23 @@ RIDGE_LOWERED = (RIDGE[0], 3.9)
 HUMP_LOWERED = (HUMP[0], 3.4)
 
 
+# The phone's pour: still fewer particles than the desktop's, but more water in all.
+PHONE_POUR = "Settings/Blueprints/Level2 Pour Mobile"
+
+
+def templates():
+    return {PHONE_POUR: {"type": "FluidBlueprint", "particleCount": 270, "particleRadius": 0.07,
+                         "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}}
+
+
 def scene():
     return level(NAME, 1, [([LIP, HUMP, RIDGE], False),
                            ([RIDGE, HOLLOW] + LEFT_SLOPE, True)],
                  goal_x=5.8, goal_y=-0.4,
-                 spouts=[spout("Spout", (-5.0, 8.8), -60, BLUEPRINTS["Small"], speed=2.0)],
+                 # Phones pour a little more: their coarser water leaves more of itself behind
+                 # in the hollow and on the way.
+                 spouts=[spout("Spout", (-5.0, 8.8), -60, BLUEPRINTS["Small"], speed=2.0,
+                               phone=PHONE_POUR)],
                  immovable=IMMOVABLE, play=(0.45, 3.5),
                  follow={"distanceBeforeMove": 12.0})
 
@@ -43,8 +55,3 @@ def solution(camera):
     ridge once the pool has gathered, the hump once the valley has caught the water."""
     return drag(camera, 250, RIDGE, RIDGE_LOWERED) + drag(camera, 430, HUMP, HUMP_LOWERED)
 
-
-def phone_solution(camera):
-    """On a phone the lighter water gathers more slowly: the same two drags, later and further
-    apart."""
-    return drag(camera, 350, RIDGE, RIDGE_LOWERED) + drag(camera, 610, HUMP, HUMP_LOWERED)

@@ -44,6 +44,8 @@ std::string usageText() {
            "  --input FILE         Replay pointer and key events from FILE (headless; the format\n"
            "                       is described in docs/input-format.md).\n"
            "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
+           "  --show-fps           Show the frame rate in a corner of the screen (the same as\n"
+           "                       --override Settings/GameSettings:showFps=true).\n"
            "  --check-assets       Check every scene, template and settings asset, print each\n"
            "                       problem on a line of its own, exit non-zero if there is one.\n"
            "  --scene PATH         Start in the scene at this asset path (such as\n"
@@ -79,6 +81,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
+        } else if (a == "--show-fps") {
+            o.overrides.push_back({"Settings/GameSettings", "showFps", "true"});
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;
