@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "levelflow/level_complete_ui.h"
+#include "levelflow/level_number.h"
 #include "levelflow/level_progress.h"
+#include "props/fps_counter.h"
 #include "levels/level_harness.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
@@ -94,6 +96,38 @@ TEST(LevelProgressTest, AnOlderSaveWithoutBestScoresLoadsWithItsCount) {
     EXPECT_EQ(after.getInt("Best Level1"), 2);
     EXPECT_EQ(LevelProgress::Record(world, 1, 1), 2) << "a lower score keeps the best";
     fs::remove_all(data);
+}
+
+TEST(LevelUiTest, EachLevelShowsItsNumberAndTheFrameRateShowsWhenAskedFor) {
+    const std::vector<std::string> levels = shippedLevels();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        std::string number;
+        play(levels[i], false, 1.0f, false, [&](rv::World& world, long f) {
+            if (f != 50) return;
+            if (LevelNumber* n = world.findFirst<LevelNumber>())
+                if (auto* label = n->getComponent<rv::Label>()) number = label->text;
+        });
+        EXPECT_EQ(number, "Level " + std::to_string(buildIndexOf(levels[i]))) << levels[i];
+    }
+    for (bool show : {false, true}) {
+        const fs::path data = fs::temp_directory_path() / "rivulet-fps-test";
+        rv::Options options = levelOptions("Level1", false, data);
+        options.overrides.push_back({"Settings/GameSettings", "showFps", show ? "true" : "false"});
+        rv::Session session;
+        std::string error;
+        ASSERT_TRUE(session.start(options, error)) << error;
+        for (int f = 0; f < 90; ++f)
+            session.step(1.0f / 60.0f);
+        FPSCounter* fps = session.world().findFirst<FPSCounter>();
+        ASSERT_NE(fps, nullptr);
+        auto* label = fps->getComponent<rv::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->isActiveAndEnabled(), show);
+        if (show) {
+            EXPECT_EQ(label->text.rfind("FPS: ", 0), 0u) << label->text;
+        }
+        fs::remove_all(data);
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(OptionsTest, HelpNamesEveryOption) {
     const std::string help = rv::usageText();
     for (const char* option :
          {"--help", "--headless", "--frames", "--frame-time", "--start", "--seed", "--data-dir",
-          "--input", "--assets", "--check-assets", "--override"})
+          "--input", "--assets", "--check-assets", "--override", "--show-fps"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
