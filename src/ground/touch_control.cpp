@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/ui_events.h"
 
 namespace {
 // Tags of the props a tap acts on.
@@ -241,7 +242,9 @@ bool TouchControl::PressHitsTappableProp() {
 }
 
 void TouchControl::Press() {
-    if (_groundSliding || PressHitsTappableProp()) {
+    // A press on a button, the map or any other part of the user interface is theirs.
+    if (_groundSliding || world().service<rv::UiEvents>().pointerOverUi() ||
+        PressHitsTappableProp()) {
         _nearestPointIndex = -1;
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "analytics/level_analytics.h"
 #include "levelflow/loader.h"
+#include "levelflow/ui_manager.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/class_state.h"
@@ -58,6 +59,10 @@ void LevelLoader::LoadNextLevel() {
     }
     const int i = world().scenes().activeBuildIndex();
     const int n = world().scenes().buildCount();
+    // After the last level the map says every level is finished, rather than level 1 starting
+    // again without a word (it does where there is no map to show).
+    if (i + 1 >= n - 1 && i >= 1)
+        if (UIManager* ui = UIManager::Instance(); ui && ui->ShowLevelMap(true)) return;
     // The last build index is the user-interface scene, never a level to step to.
     const int target = i + 1 < n - 1 ? i + 1 : 1;
     startRoutine(Level(target));

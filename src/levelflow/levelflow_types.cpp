@@ -4,6 +4,7 @@
 #include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
 #include "levelflow/level_loader.h"
+#include "levelflow/level_map.h"
 #include "levelflow/level_number.h"
 #include "levelflow/loader.h"
 #include "levelflow/loading_bar.h"
@@ -23,9 +24,23 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
     registry.component<LevelLoader>("LevelLoader");
     registry.component<LoadingScreen>("LoadingScreen")
         .field("levelLoadDelay", &LoadingScreen::levelLoadDelay);
+    registry.component<LevelMapButton>("LevelMapButton")
+        .field("buildIndex", &LevelMapButton::buildIndex);
+    registry.component<LevelMap>("LevelMap")
+        .field("buttonTemplate", &LevelMap::buttonTemplate)
+        .field("grid", &LevelMap::grid)
+        .field("columns", &LevelMap::columns)
+        .field("spacing", &LevelMap::spacing)
+        .field("note", &LevelMap::note)
+        .field("finishedText", &LevelMap::finishedText)
+        .field("openColor", &LevelMap::openColor)
+        .field("lockedColor", &LevelMap::lockedColor)
+        .field("starOn", &LevelMap::starOn)
+        .field("starOff", &LevelMap::starOff);
     registry.component<LevelNumber>("LevelNumber").field("prefix", &LevelNumber::prefix);
     registry.component<UIManager>("UIManager")
         .field("levelCompleteUI", &UIManager::levelCompleteUI)
+        .field("levelMap", &UIManager::levelMap)
         .field("retryButton", &UIManager::retryButton);
     registry.component<LevelCompleteUI>("LevelCompleteUI")
         .field("duration", &LevelCompleteUI::duration)

@@ -1,6 +1,7 @@
 #include "levelflow/ui_manager.h"
 
 #include "levelflow/level_complete_ui.h"
+#include "levelflow/level_map.h"
 #include "platform/input/input.h"
 #include "platform/scene/class_state.h"
 #include "platform/scene/scene_object.h"
@@ -12,6 +13,7 @@ const bool UIManager::_resetOnNewRun = rv::ClassState::onNewRun([] { _instance.r
 UIManager::UIManager() {
     exposeMethod("ShowButton", [this] { ShowButton(); });
     exposeMethod("ShowLevelCompleteUI", [this] { ShowLevelCompleteUI(); });
+    exposeMethod("OpenLevelMap", [this] { ShowLevelMap(false); });
 }
 
 void UIManager::onCreate() {
@@ -37,6 +39,13 @@ void UIManager::ShowLevelResult(int score, int best, bool newBest) {
         if (LevelCompleteUI* ui = screen->getComponent<LevelCompleteUI>())
             ui->ShowResult(score, best, newBest);
     ShowLevelCompleteUI();
+}
+
+bool UIManager::ShowLevelMap(bool finishedAll) {
+    LevelMap* map = levelMap ? levelMap->getComponent<LevelMap>() : nullptr;
+    if (!map) return false;
+    map->Open(finishedAll);
+    return true;
 }
 
 void UIManager::ShowButton() {

@@ -20,6 +20,8 @@ class UIManager : public rv::Component {
     rv::Ref<rv::SceneObject> levelCompleteUI;
     /// The retry button shown during play.
     rv::Ref<rv::SceneObject> retryButton;
+    /// The object carrying the LevelMap component.
+    rv::Ref<rv::SceneObject> levelMap;
 
     UIManager();
 
@@ -29,6 +31,9 @@ class UIManager : public rv::Component {
     void ShowLevelResult(int score, int best, bool newBest);
     /// Shows the retry button; runs by name from the schedule set up at creation.
     void ShowButton();
+    /// Opens the map of levels (bound to the map button as "OpenLevelMap"); `finishedAll` says
+    /// every level is finished. False when the scene has no map.
+    bool ShowLevelMap(bool finishedAll = false);
 
   protected:
     void onCreate() override;

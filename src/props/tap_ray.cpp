@@ -5,9 +5,11 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/ui_events.h"
 
 rv::SceneObject* TapRay::Hit(rv::World& world, rv::Camera* camera, float range) {
-    if (!camera) return nullptr;
+    // A tap on the user interface (a button over a bubble, say) is the interface's.
+    if (!camera || world.service<rv::UiEvents>().pointerOverUi()) return nullptr;
     const rv::Input& input = world.input();
     const rv::Ray ray = camera->screenPointToRay(input.pointerPosition(), input.screenSize());
     rv::RaycastHit hit;

@@ -8,6 +8,6 @@ class World;
 
 struct TapRay {
     /// The object of the first collider hit within `range` on the default raycast layers, or
-    /// nullptr (also without a camera).
+    /// nullptr (also without a camera, or with the pointer over the user interface).
     static rv::SceneObject* Hit(rv::World& world, rv::Camera* camera, float range);
 };

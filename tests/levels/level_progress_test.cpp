@@ -5,16 +5,24 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ground/touch_control.h"
 #include "levelflow/level_complete_ui.h"
+#include "levelflow/level_map.h"
 #include "levelflow/level_number.h"
 #include "levelflow/level_progress.h"
-#include "props/fps_counter.h"
+#include "levelflow/ui_manager.h"
 #include "levels/level_harness.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/store/key_value_store.h"
 #include "platform/text/label.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_layout.h"
+#include "props/fps_counter.h"
 
 namespace {
 
@@ -128,6 +136,113 @@ TEST(LevelUiTest, EachLevelShowsItsNumberAndTheFrameRateShowsWhenAskedFor) {
         }
         fs::remove_all(data);
     }
+}
+
+// A session on `level` with a save holding `save` (JSON), kept in `data`.
+void startWithSave(rv::Session& session, const std::string& level, const fs::path& data,
+                   const std::string& save) {
+    rv::Options options = levelOptions(level, false, data);
+    fs::create_directories(data);
+    std::ofstream(data / "progress.json") << save;
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    for (int f = 0; f < 60; ++f)
+        session.step(1.0f / 60.0f);
+}
+
+// Presses and lets go at the middle of an object of the user interface.
+void tapOn(rv::Session& session, rv::Transform& t) {
+    rv::Input& input = session.world().input();
+    const rv::ScreenRect r = rv::screenRectOf(t, input.screenSize());
+    const rv::Vec2 at = (r.min + r.max) * 0.5f;
+    input.pointerPress(at);
+    session.step(1.0f / 60.0f);
+    input.pointerRelease(at);
+    session.step(1.0f / 60.0f);
+}
+
+TEST(LevelMapTest, OpenLevelsLoadFromTheMapAndLockedOnesDoNot) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-map-test";
+    rv::Session session;
+    startWithSave(session, "Level1", data, R"({"LevelCount": 1, "Best Level1": 3})");
+    rv::World& world = session.world();
+    rv::SceneObject* mapButton = world.find("Map Button");
+    ASSERT_NE(mapButton, nullptr);
+    tapOn(session, mapButton->transform());
+    LevelMap* map = world.findFirst<LevelMap>(true);
+    ASSERT_TRUE(map && map->IsOpen());
+    const std::vector<std::string> levels = shippedLevels();
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const int index = buildIndexOf(levels[k]);
+        LevelMapButton* b = map->ButtonOf(index);
+        ASSERT_NE(b, nullptr) << levels[k];
+        EXPECT_EQ(b->getComponent<rv::Button>()->interactable, index <= 2) << levels[k];
+        // In build order, left to right, then down.
+        if (k > 0) {
+            const rv::Vec2 here = b->transform().rect()->anchoredPosition;
+            const rv::Vec2 before = map->ButtonOf(index - 1)->transform().rect()->anchoredPosition;
+            EXPECT_TRUE(here.x > before.x || here.y < before.y) << levels[k];
+        }
+    }
+    rv::Transform* stars = map->ButtonOf(1)->transform().find("Stars");
+    ASSERT_NE(stars, nullptr);
+    for (int s = 0; s < stars->childCount(); ++s)
+        EXPECT_EQ(stars->child(s)->object().getComponent<rv::Image>()->color,
+                  s < 3 ? map->starOn : map->starOff);
+    // A locked level stays locked; an open one loads.
+    tapOn(session, map->ButtonOf(3)->transform());
+    for (int f = 0; f < 30; ++f)
+        session.step(1.0f / 60.0f);
+    EXPECT_EQ(world.scenes().activeBuildIndex(), 1);
+    tapOn(session, map->ButtonOf(2)->transform());
+    for (int f = 0; f < 30; ++f)
+        session.step(1.0f / 60.0f);
+    EXPECT_EQ(world.scenes().activeBuildIndex(), 2);
+    EXPECT_EQ(world.scenes().loadedCount(), 2) << "the level and one UI beside it";
+    fs::remove_all(data);
+}
+
+TEST(LevelMapTest, AfterTheLastLevelNextOpensTheMapSayingEveryLevelIsFinished) {
+    const std::vector<std::string> levels = shippedLevels();
+    const fs::path data = fs::temp_directory_path() / "rivulet-map-last-test";
+    rv::Session session;
+    startWithSave(session, levels.back(), data, R"({"LevelCount": 5})");
+    rv::World& world = session.world();
+    world.input().keyPress(rv::Key::Right);  // Next, as the complete screen's button does it
+    session.step(1.0f / 60.0f);
+    world.input().keyRelease(rv::Key::Right);
+    for (int f = 0; f < 30; ++f)
+        session.step(1.0f / 60.0f);
+    LevelMap* map = world.findFirst<LevelMap>(true);
+    ASSERT_TRUE(map && map->IsOpen());
+    ASSERT_TRUE(map->note);
+    EXPECT_EQ(map->note->text, map->finishedText);
+    EXPECT_EQ(world.scenes().activeBuildIndex(), buildIndexOf(levels.back()))
+        << "level 1 does not start again by itself";
+    EXPECT_EQ(world.store().getInt("LevelCount"), 6) << "the last level counts as completed";
+    fs::remove_all(data);
+}
+
+TEST(LevelMapTest, APressOnAButtonGrabsNoGroundBeneathIt) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-map-press-test";
+    rv::Session session;
+    startWithSave(session, "Level1", data, R"({"LevelCount": 0})");
+    rv::World& world = session.world();
+    for (int f = 0; f < 60; ++f)
+        session.step(1.0f / 60.0f);
+    rv::SceneObject* mapButton = world.find("Map Button");
+    TouchControl* touch = world.findFirst<TouchControl>();
+    ASSERT_TRUE(mapButton && touch);
+    rv::Input& input = world.input();
+    const rv::ScreenRect r = rv::screenRectOf(mapButton->transform(), input.screenSize());
+    // The corner of the button nearest the level, where a ground point lies within reach.
+    const rv::Vec2 at(r.max.x - 4, r.min.y + 4);
+    input.pointerPress(at);
+    session.step(1.0f / 60.0f);
+    EXPECT_EQ(touch->NearestPointIndex(), -1) << "the press on the button grabbed the ground";
+    input.pointerRelease(at);
+    session.step(1.0f / 60.0f);
+    fs::remove_all(data);
 }
 
 }  // namespace
