@@ -81,7 +81,7 @@ def goal_glass():
     return {"name": "Goal Root", "components": [{
         "type": "GoalScore", "settings": "Settings/GameSettings", "bucket": "Meter/Bucket",
         "meter": "Meter", "triggers": "Triggers", "confetti0": "Confetti Left",
-        "confetti1": "Confetti Right"}], "children": [
+        "confetti1": "Confetti Right"}, {"type": "LostPour"}], "children": [
         # The glass's own renderer shows its face; the see-through body is its child, so a punch
         # of the glass shakes both.
         {"name": "Glass", "position": [0, GLASS_HEIGHT * 0.55, -0.62], "scale": [1.25, 1.25, 1],

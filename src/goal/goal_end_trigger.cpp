@@ -16,6 +16,7 @@ void GoalEndTrigger::onFirstFrame() {
 }
 
 void GoalEndTrigger::onFrame() {
+    _sinceWater += world().time().deltaTime;
     if (!_startTimer) return;
     _timer -= world().time().deltaTime;
     if (_timer <= 0 && !_callOnce) {
@@ -27,6 +28,7 @@ void GoalEndTrigger::onFrame() {
 
 void GoalEndTrigger::GoalTrigger() {
     _timer = timeBeforeEnd;
+    _sinceWater = 0.0f;
 }
 
 void GoalEndTrigger::StartTimer(bool b) {

@@ -19,6 +19,9 @@ class GoalEndTrigger : public rv::Component {
     bool counting() const { return _startTimer; }
     float remaining() const { return _timer; }
     bool ended() const { return _callOnce; }
+    /// Seconds of game time since water last touched the goal (since the level began when it
+    /// never has).
+    float SecondsSinceWater() const { return _sinceWater; }
 
   protected:
     void onCreate() override;
@@ -27,6 +30,7 @@ class GoalEndTrigger : public rv::Component {
 
   private:
     bool _startTimer = false;
+    float _sinceWater = 0.0f;
     float _timer = 5.0f;
     rv::Ref<GoalScore> _goalScore;
     bool _callOnce = false;

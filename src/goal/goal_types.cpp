@@ -9,6 +9,7 @@
 #include "goal/goal_text_types.h"
 #include "goal/goal_trigger.h"
 #include "goal/liquid_types.h"
+#include "goal/lost_pour.h"
 #include "platform/fluid/fluid_blueprint.h"
 #include "platform/render/particle_effect.h"
 #include "platform/scene/reflection.h"
@@ -24,6 +25,10 @@ void RegisterGoalTypes(rv::TypeRegistry& r) {
     r.component<WaterCollision>("WaterCollision")
         .field("enableBubbleCollision", &WaterCollision::enableBubbleCollision);
     r.component<Emitter>("Emitter");
+    r.component<LostPour>("LostPour")
+        .field("wait", &LostPour::wait)
+        .field("restSpeed", &LostPour::restSpeed)
+        .field("restTime", &LostPour::restTime);
     r.component<GoalScore>("GoalScore")
         .field("settings", &GoalScore::settings)
         .field("score", &GoalScore::score)

@@ -41,6 +41,9 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
     registry.component<UIManager>("UIManager")
         .field("levelCompleteUI", &UIManager::levelCompleteUI)
         .field("levelMap", &UIManager::levelMap)
+        .field("lostPour", &UIManager::lostPour)
+        .field("stoppedText", &UIManager::stoppedText)
+        .field("goneText", &UIManager::goneText)
         .field("retryButton", &UIManager::retryButton);
     registry.component<LevelCompleteUI>("LevelCompleteUI")
         .field("duration", &LevelCompleteUI::duration)

@@ -6,6 +6,9 @@
 #include "platform/scene/class_state.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/text/label.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_engine.h"
 
 rv::Ref<UIManager> UIManager::_instance;
 const bool UIManager::_resetOnNewRun = rv::ClassState::onNewRun([] { _instance.reset(); });
@@ -18,6 +21,7 @@ UIManager::UIManager() {
 
 void UIManager::onCreate() {
     _instance.reset(this);
+    if (rv::SceneObject* text = lostPour.get()) text->setActive(false);
     if (rv::SceneObject* button = retryButton.get()) button->setActive(false);
     callLater("ShowButton", kShowButtonDelay);
 }
@@ -28,6 +32,7 @@ void UIManager::onFrame() {
 }
 
 void UIManager::ShowLevelCompleteUI() {
+    ShowLostPour(false);
     if (rv::SceneObject* screen = levelCompleteUI.get())
         if (LevelCompleteUI* ui = screen->getComponent<LevelCompleteUI>())
             ui->ShowLevelCompleteUI();
@@ -46,6 +51,28 @@ bool UIManager::ShowLevelMap(bool finishedAll) {
     if (!map) return false;
     map->Open(finishedAll);
     return true;
+}
+
+void UIManager::ShowLostPour(bool lost, bool gone) {
+    _lostPour = lost;
+    if (rv::SceneObject* text = lostPour.get()) {
+        text->setActive(lost);
+        if (rv::Transform* line = text->transform().find("Text"))
+            if (auto* label = line->object().getComponent<rv::Label>())
+                label->text = gone ? goneText : stoppedText;
+    }
+    rv::SceneObject* button = retryButton.get();
+    if (!button) return;
+    rv::TweenEngine& tweens = rv::TweenEngine::of(world());
+    rv::Transform& t = button->transform();
+    tweens.kill(&t);
+    t.setLocalScale(rv::Vec3(1.0f));
+    if (!lost) return;
+    button->setActive(true);
+    // A slow swell and back, over and over, until the player acts.
+    rv::tweenLocalScale(tweens, t, rv::Vec3(1.18f), 0.5f)
+        .setEase(rv::Ease::InOutSine)
+        .setLoops(rv::Tween::kForever, rv::LoopType::Yoyo);
 }
 
 void UIManager::ShowButton() {

@@ -1,6 +1,8 @@
 #pragma once
 // The entry point of the "UI" scene: shows the retry button a while after the level begins and
 // opens the level-complete screen when the goal asks for it.
+#include <string>
+
 #include "platform/base/lifetime.h"
 #include "platform/scene/component.h"
 
@@ -22,6 +24,11 @@ class UIManager : public rv::Component {
     rv::Ref<rv::SceneObject> retryButton;
     /// The object carrying the LevelMap component.
     rv::Ref<rv::SceneObject> levelMap;
+    /// What says the water has stopped short of the goal (shown while it has), with the retry
+    /// button pulsing; its label "Text" says which of the two messages below it is.
+    rv::Ref<rv::SceneObject> lostPour;
+    std::string stoppedText = "The water has stopped.";
+    std::string goneText = "The water is gone.";
 
     UIManager();
 
@@ -34,12 +41,17 @@ class UIManager : public rv::Component {
     /// Opens the map of levels (bound to the map button as "OpenLevelMap"); `finishedAll` says
     /// every level is finished. False when the scene has no map.
     bool ShowLevelMap(bool finishedAll = false);
+    /// Says the water has stopped short of the goal (or is `gone` altogether) and pulses the
+    /// retry button (showing it at once), or stops.
+    void ShowLostPour(bool lost, bool gone = false);
+    bool ShowingLostPour() const { return _lostPour; }
 
   protected:
     void onCreate() override;
     void onFrame() override;
 
   private:
+    bool _lostPour = false;
     static rv::Ref<UIManager> _instance;
     static const bool _resetOnNewRun;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "ground/touch_control.h"
 #include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
+#include "levelflow/ui_manager.h"
 #include "levels/level_harness.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
@@ -80,6 +82,32 @@ TEST_P(Levels, ThePhoneSolutionCompletesTheLevelOnAnUprightPhone) {
     EXPECT_EQ(out.score, expectedScore(GetParam(), true));
     EXPECT_TRUE(out.screen) << "the level-complete screen did not open";
     EXPECT_EQ(out.problems, "");
+}
+
+// The first frame the user interface says the water is gone, or -1.
+long lostPourFrame(const std::string& level, bool withSolution) {
+    long first = -1;
+    play(level, withSolution, 45.0f, false, [&](rv::World&, long f) {
+        if (first < 0 && UIManager::Instance() && UIManager::Instance()->ShowingLostPour())
+            first = f;
+    });
+    return first;
+}
+
+TEST_P(Levels, TheSolutionIsNeverToldItsWaterHasStopped) {
+    EXPECT_EQ(lostPourFrame(GetParam(), true), -1);
+}
+
+TEST(LevelLostPour, LeftAloneTheWaterStopsShortAndRetryIsOffered) {
+    // Levels 1 and 2 pour all their water into a dip and a hollow and it stays there. (Level 3
+    // still has its bubble to pop, Levels 4 and 5 pour on into their drains, and Level 6's water
+    // moves in its reservoir: none of them has run out.)
+    for (const char* level : {"Level1", "Level2"}) {
+        const long lost = lostPourFrame(level, false);
+        EXPECT_GT(lost, 0) << level << ": left alone, it never offers a retry";
+        // Not while the water is still on its way: the pour, the goal's wait, the rest.
+        EXPECT_GT(lost, 6 * 60) << level;
+    }
 }
 
 TEST_P(Levels, DoingNothingDoesNotCompleteIt) {
