@@ -268,9 +268,10 @@ def level_cameras(play, goal, end, follow, fov=50, frames=None):
 
 
 def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
-          play=None, follow=None, goal_y=0.0):
+          play=None, follow=None, goal_y=0.0, hint=None):
     """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal
-    glass at (goal_x, goal_y), the water, props, the loader, analytics and theme."""
+    glass at (goal_x, goal_y), the water, props, the loader, analytics and theme; `hint`, a
+    drag (from, to) in world x, y that the pointer hand shows until the player's first press."""
     from scene_parts import camera, ground_spline, spline_icons, touch_control
     ground = []
     for i, (points, joined) in enumerate(splines):
@@ -303,4 +304,5 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
                                            "groundMaterial": "Materials/Ground/Grass",
                                            "groundMesh": "Hill", "index": theme}]},
-    ] + list(props)}
+    ] + list(props) + ([{"name": "Hint", "components": [
+        {"type": "DragHint", "from": list(hint[0]), "to": list(hint[1])}]}] if hint else [])}

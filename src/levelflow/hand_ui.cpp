@@ -60,9 +60,25 @@ void Hand_UI::Click() {
 }
 
 void Hand_UI::Hold() {
+    PlaceAt(world().input().pointerPosition());
+}
+
+void Hand_UI::ShowHintAt(rv::Vec2 screen, bool pressed) {
+    if (rv::Transform* h = hand.get()) {
+        h->object().setActive(true);
+        if (rv::Image* image = imageOf(h)) image->color.a = 1.0f;
+    }
+    setPicture(pressed ? tap : release);
+    PlaceAt(screen);
+}
+
+void Hand_UI::EndHint() {
+    fade(hand.get(), 0.0f, clickRotationDuration);
+}
+
+void Hand_UI::PlaceAt(rv::Vec2 pointer) {
     rv::Transform& t = transform();
     const rv::Input& input = world().input();
-    const rv::Vec2 pointer = input.pointerPosition();
     rv::RectLayout* layout = t.rect();
     if (!layout || !t.parent()) {
         t.setPosition({pointer.x, pointer.y, 0});

@@ -32,12 +32,19 @@ class Hand_UI : public rv::Component {
 
     /// Ends, without completing them, the running tweens of the hand and the three ring parts.
     void StopTween();
+    /// Shows the hand at `screen` pixels on its own, as a hint of a move the player could make:
+    /// with its tap picture while `pressed`, its release picture otherwise.
+    void ShowHintAt(rv::Vec2 screen, bool pressed);
+    /// The hint is over: the hand fades out.
+    void EndHint();
 
   protected:
     void onCreate() override;
     void onFrame() override;
 
   private:
+    /// Puts the hand's rectangle at `screen` pixels.
+    void PlaceAt(rv::Vec2 screen);
     void Click();
     void Hold();
     void Release();

@@ -1,6 +1,7 @@
 #include "levelflow/levelflow_types.h"
 
 #include "analytics/analytics_types.h"
+#include "levelflow/drag_hint.h"
 #include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
 #include "levelflow/level_loader.h"
@@ -37,6 +38,12 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
         .field("lockedColor", &LevelMap::lockedColor)
         .field("starOn", &LevelMap::starOn)
         .field("starOff", &LevelMap::starOff);
+    registry.component<DragHint>("DragHint")
+        .field("from", &DragHint::from)
+        .field("to", &DragHint::to)
+        .field("delay", &DragHint::delay)
+        .field("duration", &DragHint::duration)
+        .field("pause", &DragHint::pause);
     registry.component<LevelNumber>("LevelNumber").field("prefix", &LevelNumber::prefix);
     registry.component<UIManager>("UIManager")
         .field("levelCompleteUI", &UIManager::levelCompleteUI)

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "ground/touch_control.h"
+#include "levelflow/drag_hint.h"
+#include "levelflow/hand_ui.h"
 #include "levelflow/level_complete_ui.h"
 #include "levelflow/level_map.h"
 #include "levelflow/level_number.h"
@@ -242,6 +244,57 @@ TEST(LevelMapTest, APressOnAButtonGrabsNoGroundBeneathIt) {
     EXPECT_EQ(touch->NearestPointIndex(), -1) << "the press on the button grabbed the ground";
     input.pointerRelease(at);
     session.step(1.0f / 60.0f);
+    fs::remove_all(data);
+}
+
+TEST(DragHintTest, LevelOneShowsItsFirstDragUntilThePlayersFirstPress) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-hint-test";
+    rv::Options options = levelOptions("Level1", false, data);
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    rv::World& world = session.world();
+    // Where the hand stands on screen, and how visible its picture is.
+    auto handAt = [&](rv::Vec2& at, float& alpha) {
+        Hand_UI* hand = world.findFirst<Hand_UI>();
+        ASSERT_TRUE(hand && hand->hand);
+        const rv::ScreenRect r = rv::screenRectOf(hand->transform(), world.input().screenSize());
+        at = (r.min + r.max) * 0.5f;
+        const rv::Image* image = hand->hand->object().getComponent<rv::Image>();
+        alpha = image && hand->hand->object().activeInHierarchy() ? image->color.a : 0.0f;
+    };
+    float lowest = 1e9f, highest = -1e9f;
+    for (int f = 1; f <= 300; ++f) {
+        session.step(1.0f / 60.0f);
+        if (f < 120) continue;
+        rv::Vec2 at;
+        float alpha = 0;
+        handAt(at, alpha);
+        EXPECT_GT(alpha, 0.5f) << "frame " << f << ": the hint's hand is not shown";
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+    }
+    DragHint* hint = world.findFirst<DragHint>();
+    rv::Camera* camera = rv::Camera::main(world);
+    ASSERT_TRUE(hint && camera);
+    EXPECT_TRUE(hint->Running());
+    // It carries the dip up to where it should go: the whole way on screen.
+    const rv::Vec2 size = world.input().screenSize();
+    const float fromY = camera->worldToScreenPoint({hint->from.x, hint->from.y, -1}, size).y;
+    const float toY = camera->worldToScreenPoint({hint->to.x, hint->to.y, -1}, size).y;
+    EXPECT_NEAR(lowest, std::min(fromY, toY), 3.0f);
+    EXPECT_NEAR(highest, std::max(fromY, toY), 3.0f);
+    // The first press ends it; once let go, the hand fades as after any press.
+    world.input().pointerPress({100, 100});
+    session.step(1.0f / 60.0f);
+    world.input().pointerRelease({100, 100});
+    for (int f = 0; f < 60; ++f)
+        session.step(1.0f / 60.0f);
+    EXPECT_FALSE(hint->Running());
+    rv::Vec2 at;
+    float alpha = 1;
+    handAt(at, alpha);
+    EXPECT_LT(alpha, 0.05f);
     fs::remove_all(data);
 }
 

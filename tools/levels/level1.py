@@ -14,15 +14,21 @@ PHONE_SCORE = 4
 # it back from the rim.
 IMMOVABLE = [0]
 
+# The dip where the water pools, and where the solution lifts it to.
+DIP = (2.5, 0.8)
+LIFTED_DIP = (2.5, 3.3)
+
 
 def scene():
     return level(NAME, 0, [([(6.5, 3.0), (2.5, 0.8), (-1.2, 3.5), (-4.2, 4.6), (-6.4, 6.6)],
                             False)],
                  goal_x=7.6, immovable=IMMOVABLE,
                  spouts=[spout("Spout", (-3.4, 6.4), -60, BLUEPRINTS["Large"], speed=2.0)],
-                 follow={"distanceBeforeMove": 12.0})
+                 follow={"distanceBeforeMove": 12.0},
+                 # The first drag of the game, shown until the player's first press.
+                 hint=(DIP, LIFTED_DIP))
 
 
 def solution(camera):
     """Pointer events that solve the level (the play view is live from about frame 100)."""
-    return drag(camera, 110, (2.5, 0.8), (2.5, 3.3))
+    return drag(camera, 110, DIP, LIFTED_DIP)
