@@ -28,27 +28,28 @@ def to_screen(camera, point, plane=POINTER_PLANE):
         ((point[1] - eye[1]) / half_h * 0.5 + 0.5) * h
 
 
-def eye_to_frame(lo, hi, aspect, fill, fov=FOV):
-    """Where the game puts a view that frames the rectangle [lo, hi] of the plane z = 0 (the
-    same sums as the game's own framing)."""
+def eye_to_frame(lo, hi, aspect, fill, top_clear=0.0, fov=FOV):
+    """Where the game puts a view that frames the rectangle [lo, hi] of the plane z = 0, below a
+    band of `top_clear` of the view's height (the same sums as the game's own framing)."""
     cx, cy = (lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2
     half_x, half_y = (hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2
-    half_h = max(half_y, half_x / aspect) / fill
-    return (cx, cy, -half_h / math.tan(math.radians(fov / 2)))
+    below = 1.0 - min(max(top_clear, 0.0), 0.9)
+    half_h = max(half_y / below, half_x / aspect) / fill
+    return (cx, cy + (1.0 - below) * half_h, -half_h / math.tan(math.radians(fov / 2)))
 
 
 def drag(camera, frame, start, end, frames=40, hold=20):
     """Pointer events of a drag from ground point `start` to `end` (world x, y)."""
     lines = []
     sx, sy = to_screen(camera, start)
-    lines.append("%d down %.1f %.1f" % (frame, sx, sy))
+    lines.append("%d down %.3f %.3f" % (frame, sx, sy))
     for i in range(1, frames + 1):
         t = i / frames
         x, y = to_screen(camera, (start[0] + (end[0] - start[0]) * t,
                                   start[1] + (end[1] - start[1]) * t))
-        lines.append("%d move %.1f %.1f" % (frame + i, x, y))
+        lines.append("%d move %.3f %.3f" % (frame + i, x, y))
     ex, ey = to_screen(camera, end)
-    lines.append("%d up %.1f %.1f" % (frame + frames + hold, ex, ey))
+    lines.append("%d up %.3f %.3f" % (frame + frames + hold, ex, ey))
     return lines
 
 
@@ -56,7 +57,7 @@ def tap(camera, frame, point, plane=0.0):
     """A press and release on the world point `point` (x, y) of the plane z = `plane` (taps pick
     objects by a ray, so aim at the object's own plane)."""
     x, y = to_screen(camera, point, plane)
-    return ["%d down %.1f %.1f" % (frame, x, y), "%d up %.1f %.1f" % (frame + 3, x, y)]
+    return ["%d down %.3f %.3f" % (frame, x, y), "%d up %.3f %.3f" % (frame + 3, x, y)]
 
 
 def play_camera(scene, screen=SCREEN):
@@ -68,7 +69,8 @@ def play_camera(scene, screen=SCREEN):
         for c in o["components"]:
             if c["type"] == "CameraSwitch" and "playBoundsMin" in c:
                 eye = eye_to_frame(c["playBoundsMin"], c["playBoundsMax"],
-                                   screen[0] / screen[1], c.get("frameFill", 0.9))
+                                   screen[0] / screen[1], c.get("frameFill", 0.9),
+                                   c.get("frameTopClear", 0.0))
                 return Camera(eye, screen)
     for o in scene["objects"]:
         if o["name"] == "Main Camera":

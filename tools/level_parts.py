@@ -194,6 +194,8 @@ PHONE_CAMERA_DISTANCE = 33.0
 FRAME_MARGIN = 1.2
 GOAL_FRAME_MARGIN = 1.5
 FRAME_FILL = 0.95
+# The band at the top of the screen kept clear of the level, for the buttons there.
+FRAME_TOP_CLEAR = 0.1
 METER_X = -7.0
 METER_EXTENT = ((-0.9, -0.4), (3.0, 15.6))
 
@@ -222,16 +224,17 @@ def emitter_points(objects, place=(0.0, 0.0, 0.0, 1.0, 1.0)):
     return points
 
 
-def level_frames(ground, goal_x, goal_y, objects):
+def level_frames(ground, goal_x, goal_y, objects, extra=()):
     """What the play, goal and end views frame: the level (its ground, the goal's glass and
     every emitter among `objects`), the goal with the messages above it, and the level with the
     meter slid in beside the goal."""
     half = GLASS_WIDTH / 2 + WALL
     glass = [(goal_x - half, goal_y - WALL), (goal_x + half, goal_y + GLASS_HEIGHT)]
-    texts = [(goal_x, goal_y + GLASS_HEIGHT + 1.6)]
+    # The goal's messages stand above it, about seven units wide.
+    texts = [(goal_x - 3.5, goal_y + GLASS_HEIGHT + 1.6), (goal_x + 3.5, goal_y + GLASS_HEIGHT + 1.6)]
     (lo, hi) = METER_EXTENT
     meter = [(goal_x + METER_X + lo[0], goal_y + lo[1]), (goal_x + METER_X + hi[0], goal_y + hi[1])]
-    level_points = list(ground) + glass + emitter_points(objects)
+    level_points = list(ground) + glass + texts + emitter_points(objects) + list(extra)
     return {"play": bounds(level_points), "goal": bounds(glass + texts, GOAL_FRAME_MARGIN),
             "end": bounds(level_points + meter)}
 
@@ -258,6 +261,7 @@ def level_cameras(play, goal, end, follow, fov=50, frames=None):
         framing[which + "BoundsMax"] = [round(v, 4) for v in hi]
     if framing:
         framing["frameFill"] = FRAME_FILL
+        framing["frameTopClear"] = FRAME_TOP_CLEAR
     return {"name": "Cameras", "components": [
         dict({"type": "CameraSwitch", "settings": "Settings/GameSettings",
               "timeBeforeSwitch": 1.0}, **framing)],
@@ -268,10 +272,11 @@ def level_cameras(play, goal, end, follow, fov=50, frames=None):
 
 
 def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
-          play=None, follow=None, goal_y=0.0, hint=None):
+          play=None, follow=None, goal_y=0.0, hint=None, frame=()):
     """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal
     glass at (goal_x, goal_y), the water, props, the loader, analytics and theme; `hint`, a
-    drag (from, to) in world x, y that the pointer hand shows until the player's first press."""
+    drag (from, to) in world x, y that the pointer hand shows until the player's first press;
+    `frame`, more world points (x, y) the views keep in sight (props that must be seen)."""
     from scene_parts import camera, ground_spline, spline_icons, touch_control
     ground = []
     for i, (points, joined) in enumerate(splines):
@@ -299,7 +304,7 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
                       follow, frames=level_frames(
                           [p for points, _ in splines for p in points], goal_x, goal_y,
-                          [water(extra_water)] + pour + list(props))),
+                          [water(extra_water)] + pour + list(props), frame)),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
         {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
                                            "groundMaterial": "Materials/Ground/Grass",

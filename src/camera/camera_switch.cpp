@@ -64,16 +64,17 @@ void CameraSwitch::FrameViews() {
     const struct {
         rv::Transform* view;
         rv::Vec2 min, max;
-    } views[] = {{_cam1.get(), playBoundsMin, playBoundsMax},
-                 {_goalCam.get(), goalBoundsMin, goalBoundsMax},
-                 {_endCam.get(), endBoundsMin, endBoundsMax}};
+        float topClear;
+    } views[] = {{_cam1.get(), playBoundsMin, playBoundsMax, frameTopClear},
+                 {_goalCam.get(), goalBoundsMin, goalBoundsMax, 0.0f},
+                 {_endCam.get(), endBoundsMin, endBoundsMax, frameTopClear}};
     for (const auto& v : views) {
         if (!v.view || !(v.min.x < v.max.x && v.min.y < v.max.y)) continue;
         // The lens is on the view itself or below it (a play view may be a rig that carries it).
         auto* lens = v.view->object().getComponentInChildren<rv::VirtualCamera>(true);
         if (!lens) continue;
         lens->transform().setPosition(
-            rv::eyeToFrame(v.min, v.max, 0.0f, lens->fieldOfView, aspect, frameFill));
+            rv::eyeToFrame(v.min, v.max, 0.0f, lens->fieldOfView, aspect, frameFill, v.topClear));
     }
 }
 

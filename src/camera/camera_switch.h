@@ -32,6 +32,9 @@ class CameraSwitch : public rv::Component {
     rv::Vec2 endBoundsMin{0, 0}, endBoundsMax{0, 0};
     /// Share of the screen a framed rectangle spans along the axis that binds. Usually 0.9.
     float frameFill = 0.9f;
+    /// Share of the screen's height at the top that the play and end views keep clear of the
+    /// level, for the buttons there. Usually 0.1.
+    float frameTopClear = 0.0f;
 
     /// The camera switcher of the loaded level: the last one created.
     static CameraSwitch* Instance() { return _instance.get(); }

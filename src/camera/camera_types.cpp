@@ -15,7 +15,8 @@ void RegisterCameraTypes(rv::TypeRegistry& r) {
         .field("goalBoundsMax", &CameraSwitch::goalBoundsMax)
         .field("endBoundsMin", &CameraSwitch::endBoundsMin)
         .field("endBoundsMax", &CameraSwitch::endBoundsMax)
-        .field("frameFill", &CameraSwitch::frameFill);
+        .field("frameFill", &CameraSwitch::frameFill)
+        .field("frameTopClear", &CameraSwitch::frameTopClear);
     r.component<CameraFollow>("CameraFollow")
         .field("solver", &CameraFollow::solver)
         .field("distanceBeforeMove", &CameraFollow::distanceBeforeMove)

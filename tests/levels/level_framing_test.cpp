@@ -83,27 +83,40 @@ void takeMeter(rv::World& world, Box& box) {
         }
 }
 
-// Room the levels frame around what a player must see (for a spout's pipe, a handle's disc).
-constexpr float kMargin = 1.2f;
+// What the live view frames: the play view's rectangle, or the end view's once it is live.
+Box framedBounds(rv::World& world, bool end) {
+    Box box;
+    if (CameraSwitch* rig = world.findFirst<CameraSwitch>()) {
+        box.take(end ? rig->endBoundsMin : rig->playBoundsMin);
+        box.take(end ? rig->endBoundsMax : rig->playBoundsMax);
+    }
+    return box;
+}
 
-// "" when the box lies on screen and, with the margin, spans at least 85 % of it along the axis
-// that binds.
-std::string framingProblem(rv::World& world, const Box& box) {
+// "" when `box` (what a player must see) lies on screen below the band kept clear for the
+// buttons at the top, and the level's framed rectangle spans at least 85 % of the screen along
+// the axis that binds.
+std::string framingProblem(rv::World& world, const Box& box, bool end = false) {
     rv::Camera* camera = rv::Camera::main(world);
-    if (!camera) return "no camera";
+    CameraSwitch* rig = world.findFirst<CameraSwitch>();
+    if (!camera || !rig) return "no camera";
     const rv::Vec2 size = world.input().screenSize();
+    const float top = size.y * (1.0f - rig->frameTopClear);
     const rv::Vec3 a = camera->worldToScreenPoint({box.lo.x, box.lo.y, 0}, size);
     const rv::Vec3 b = camera->worldToScreenPoint({box.hi.x, box.hi.y, 0}, size);
     std::string out;
-    if (a.x < -0.5f || a.y < -0.5f || b.x > size.x + 0.5f || b.y > size.y + 0.5f)
+    if (a.x < -0.5f || a.y < -0.5f || b.x > size.x + 0.5f || b.y > top + 0.5f)
         out += "cut off (on screen from " + std::to_string(a.x) + ", " + std::to_string(a.y) +
                " to " + std::to_string(b.x) + ", " + std::to_string(b.y) + "); ";
-    const rv::Vec3 ma =
-        camera->worldToScreenPoint({box.lo.x - kMargin, box.lo.y - kMargin, 0}, size);
-    const rv::Vec3 mb =
-        camera->worldToScreenPoint({box.hi.x + kMargin, box.hi.y + kMargin, 0}, size);
+    const Box framed = framedBounds(world, end);
+    const rv::Vec3 ma = camera->worldToScreenPoint({framed.lo.x, framed.lo.y, 0}, size);
+    const rv::Vec3 mb = camera->worldToScreenPoint({framed.hi.x, framed.hi.y, 0}, size);
     const float fill = std::max((mb.x - ma.x) / size.x, (mb.y - ma.y) / size.y);
     if (fill < 0.85f) out += "fills only " + std::to_string(fill) + " of the screen; ";
+    // What must be seen lies within what is framed.
+    if (box.lo.x < framed.lo.x || box.lo.y < framed.lo.y || box.hi.x > framed.hi.x ||
+        box.hi.y > framed.hi.y)
+        out += "the framed rectangle leaves part of the level out; ";
     return out;
 }
 
@@ -135,7 +148,7 @@ TEST_P(LevelFraming, ThePlayAndEndViewsFrameTheLevelOnEveryScreen) {
     Box end = box;
     takeMeter(world, end);
     EXPECT_GT(end.hi.y, box.hi.y) << "the meter stands above the level";
-    EXPECT_EQ(framingProblem(world, end), "") << "end view";
+    EXPECT_EQ(framingProblem(world, end, true), "") << "end view";
     std::filesystem::remove_all(data);
 }
 

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -136,8 +139,10 @@ rv::Options levelOptions(const std::string& level, bool phone, const std::filesy
 
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone,
              const FrameHook& hook) {
+    // One folder a process: the level tests run side by side, several of them on one level.
     const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("rivulet-level-test-" + level);
+        std::filesystem::temp_directory_path() /
+        ("rivulet-level-test-" + level + "-" + std::to_string(::getpid()));
     const rv::Options options = levelOptions(level, phone, data);
     std::optional<rv::InputScript> script;
     if (withSolution) {

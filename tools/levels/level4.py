@@ -93,7 +93,10 @@ def drain_tank():
 def scene():
     return level(NAME, 3, [(GROUND, False)], goal_x=GOAL_X,
                  spouts=[], props=[pipe(), drain_tank()], immovable=[0, len(GROUND) - 1],
-                 play=(-0.1, 3.0), follow={"distanceBeforeMove": 12.0})
+                 play=(-0.1, 3.0), follow={"distanceBeforeMove": 12.0},
+                 # The drain's tank and the pipe's feed from above stay in sight.
+                 frame=[(TANK_INNER[0][0] - TANK_WALL, TANK_INNER[0][1] - TANK_WALL),
+                        (PIPE_PIVOT[0], PIPE_PIVOT[1] + 3.2)])
 
 
 def solution(camera):

@@ -26,14 +26,18 @@ float fieldOfViewToShowWidth(float fieldOfView, float aspect, Vec3 eye, float mi
     return std::max(fieldOfView, std::min(needed, 179.0f));
 }
 
-Vec3 eyeToFrame(Vec2 min, Vec2 max, float planeZ, float fieldOfView, float aspect, float fill) {
+Vec3 eyeToFrame(Vec2 min, Vec2 max, float planeZ, float fieldOfView, float aspect, float fill,
+                float topClear) {
     const Vec2 centre = (min + max) * 0.5f;
     const Vec2 half = glm::max(max - min, Vec2(0.0f)) * 0.5f;
     const float tanHalf = std::tan(0.5f * fieldOfView * kDegToRad);
+    const float below = 1.0f - std::clamp(topClear, 0.0f, 0.9f);
     const float halfHeight =
-        (aspect > 0 ? std::max(half.y, half.x / aspect) : half.y) / (fill > 0 ? fill : 1.0f);
+        (aspect > 0 ? std::max(half.y / below, half.x / aspect) : half.y / below) /
+        (fill > 0 ? fill : 1.0f);
     const float distance = halfHeight > 0 && tanHalf > 0 ? halfHeight / tanHalf : 10.0f;
-    return {centre.x, centre.y, planeZ - distance};
+    // The view's middle stands above the rectangle's by the band kept clear at the top.
+    return {centre.x, centre.y + (1.0f - below) * halfHeight, planeZ - distance};
 }
 
 Camera* Camera::main(World& world) {

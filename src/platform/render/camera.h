@@ -32,9 +32,11 @@ float fieldOfViewToShowWidth(float fieldOfView, float aspect, Vec3 eye, float mi
 /// Where an eye looking along +z, with a vertical field of view of `fieldOfView` degrees on a
 /// view of `aspect` (width / height), must stand so that the rectangle [min, max] of the plane
 /// z = `planeZ` sits in the middle of the view and spans `fill` (0 to 1, usually 0.9) of it
-/// along the axis that binds; along the other axis it has room to spare. An empty rectangle is
-/// framed as a point, ten units back.
-Vec3 eyeToFrame(Vec2 min, Vec2 max, float planeZ, float fieldOfView, float aspect, float fill);
+/// along the axis that binds; along the other axis it has room to spare. `topClear` (0 to 1) is
+/// a band at the top of the view, as a share of its height, that the rectangle stays below (room
+/// for buttons). An empty rectangle is framed as a point, ten units back.
+Vec3 eyeToFrame(Vec2 min, Vec2 max, float planeZ, float fieldOfView, float aspect, float fill,
+                float topClear = 0.0f);
 
 class Camera : public Component {
   public:
