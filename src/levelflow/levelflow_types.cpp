@@ -7,6 +7,7 @@
 #include "levelflow/loader.h"
 #include "levelflow/loading_bar.h"
 #include "levelflow/loading_screen.h"
+#include "levelflow/mute_button.h"
 #include "levelflow/themes.h"
 #include "levelflow/themes_handler.h"
 #include "levelflow/ui_manager.h"
@@ -26,6 +27,10 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
         .field("retryButton", &UIManager::retryButton);
     registry.component<LevelCompleteUI>("LevelCompleteUI")
         .field("duration", &LevelCompleteUI::duration);
+    registry.component<MuteButton>("MuteButton")
+        .field("icon", &MuteButton::icon)
+        .field("soundOn", &MuteButton::soundOn)
+        .field("soundOff", &MuteButton::soundOff);
     registry.component<Hand_UI>("Hand_UI")
         .field("hand", &Hand_UI::hand)
         .field("circle", &Hand_UI::circle)

@@ -3,6 +3,8 @@
 //   Module.ccall("rv_web_scene_name", "string", [], [])      -> "Level1"
 //   Module.ccall("rv_web_water", "string", [], [])           -> {"particles":310,"capacity":600}
 //   Module.ccall("rv_web_view", "string", [], [])            -> {"camera":"Phone Play Camera",...}
+//   Module.ccall("rv_web_sound", "string", [], [])
+//       -> {"output":true,"frames":48128,"peak":0.41,"cues":3,"muted":false}
 //   Module.ccall("rv_web_ground_point", "string", ["number"], [3])
 //       -> {"world":[x,y,z],"screen":[x,y],"view":[w,h],"movable":true}
 //
@@ -20,6 +22,7 @@
 #include "ground/touch_control.h"
 #include "levelflow/level_loader.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/audio.h"
 #include "platform/director/virtual_camera.h"
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/fluid_updater.h"
@@ -51,6 +54,24 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* rv_web_scene_name() {
     rv::World* world = rv::World::currentOrNull();
     return answer(world ? world->activeScene().name : std::string());
+}
+
+/// The sound: whether a device plays it, the frames the page's audio has taken from the mixer
+/// and the loudest sample among them, the cues played and the mute state ("null" before the
+/// game runs).
+EMSCRIPTEN_KEEPALIVE const char* rv_web_sound() {
+    rv::World* world = rv::World::currentOrNull();
+    if (!world) return answer("null");
+    rv::Audio& audio = rv::Audio::of(*world);
+    nlohmann::json out;
+    rv::AudioOutput* output = audio.output();
+    const rv::AudioOutputStats stats = output ? output->stats() : rv::AudioOutputStats{};
+    out["output"] = output != nullptr;
+    out["frames"] = stats.frames;
+    out["peak"] = stats.peak;
+    out["cues"] = audio.cueCount();
+    out["muted"] = audio.muted();
+    return answer(out.dump());
 }
 
 /// Frames played so far (-1 before the game runs).
