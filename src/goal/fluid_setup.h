@@ -53,6 +53,8 @@ class WaterCollision : public rv::Component {
   public:
     bool enableBubbleCollision = false;
 
+    const WaterSound& sound() const { return _sound; }
+
   protected:
     void onCreate() override;
     void onEnable() override;
