@@ -27,10 +27,6 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
         .field("retryButton", &UIManager::retryButton);
     registry.component<LevelCompleteUI>("LevelCompleteUI")
         .field("duration", &LevelCompleteUI::duration);
-    registry.component<MuteButton>("MuteButton")
-        .field("icon", &MuteButton::icon)
-        .field("soundOn", &MuteButton::soundOn)
-        .field("soundOff", &MuteButton::soundOff);
     registry.component<Hand_UI>("Hand_UI")
         .field("hand", &Hand_UI::hand)
         .field("circle", &Hand_UI::circle)
@@ -54,6 +50,10 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
     registry.component<LoadingBar>("LoadingBar")
         .field("fill", &LoadingBar::fill)
         .field("loadingScreen", &LoadingBar::loadingScreen);
+    registry.component<MuteButton>("MuteButton")
+        .field("icon", &MuteButton::icon)
+        .field("soundOn", &MuteButton::soundOn)
+        .field("soundOff", &MuteButton::soundOff);
     // Made by code only, never placed in a scene: a readable name for the log is enough.
     rv::registerTypeName(typeid(Loader::LoadingRunner), "LoadingRunner");
 }

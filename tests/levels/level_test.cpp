@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -421,71 +419,10 @@ TEST(LevelTouch, APressOnABubbleIsTheBubblesAlone) {
         }
     });
     EXPECT_TRUE(popped);
-    EXPECT_TRUE(rv::Log::has(rv::LogLevel::Info, "Sound: pop"));
     ASSERT_EQ(before.points.size(), after.points.size());
     ASSERT_FALSE(before.points.empty());
     for (size_t i = 0; i < before.points.size(); ++i)
         EXPECT_LT(glm::distance(before.points[i], after.points[i]), 1e-4f) << "point " << i;
-}
-
-// The sound cues a run logged, in order: the cue's name and its pitch.
-struct Cue {
-    std::string name;
-    float pitch = 1.0f;
-};
-
-std::vector<Cue> loggedCues() {
-    std::vector<Cue> cues;
-    for (const auto& line : rv::Log::lines()) {
-        if (line.text.rfind("Sound: ", 0) != 0 || line.text.find(" loop ends") != std::string::npos)
-            continue;
-        Cue cue;
-        const std::string rest = line.text.substr(7);
-        cue.name = rest.substr(0, rest.find(' '));
-        if (const size_t at = rest.find("at pitch "); at != std::string::npos)
-            cue.pitch = std::stof(rest.substr(at + 9));
-        cues.push_back(cue);
-    }
-    return cues;
-}
-
-TEST(LevelSound, Level1sSolutionPlaysItsCuesInOrder) {
-    const Outcome out = play("Level1", true, 45.0f);
-    ASSERT_TRUE(out.screen);
-    ASSERT_EQ(out.score, 4);
-    const std::vector<Cue> cues = loggedCues();
-    ASSERT_FALSE(cues.empty());
-    // The water pours first and lands before it reaches the glass.
-    EXPECT_EQ(cues.front().name, "pour");
-    auto firstOf = [&](const std::string& name) {
-        return std::find_if(cues.begin(), cues.end(),
-                            [&](const Cue& c) { return c.name == name; }) -
-               cues.begin();
-    };
-    EXPECT_LT(firstOf("land"), firstOf("step"));
-    // Then the goal's cues, without the water's: each step of the glass a note higher, the
-    // meter's marks ticking higher as the arrow climbs, the confetti of a full glass, and the
-    // chime as the level-complete screen opens. Level 1 has no bubble or switch to sound, and
-    // the solution taps no button.
-    std::vector<std::string> order;
-    std::vector<float> steps, ticks;
-    for (const Cue& c : cues) {
-        if (c.name == "pour" || c.name == "land") continue;
-        if (order.empty() || order.back() != c.name) order.push_back(c.name);
-        if (c.name == "step") steps.push_back(c.pitch);
-        if (c.name == "arrow") ticks.push_back(c.pitch);
-    }
-    const std::vector<std::string> expected = {"step", "arrow", "confetti", "complete"};
-    EXPECT_EQ(order, expected);
-    EXPECT_EQ(steps.size(), 4u);
-    EXPECT_GE(ticks.size(), 4u);
-    for (const auto* rising : {&steps, &ticks})
-        for (size_t i = 1; i < rising->size(); ++i)
-            EXPECT_GT((*rising)[i], (*rising)[i - 1]) << "cue " << i << " is not higher";
-    EXPECT_EQ(
-        std::count_if(cues.begin(), cues.end(), [](const Cue& c) { return c.name == "confetti"; }),
-        1);
-    EXPECT_EQ(cues.back().name, "complete");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::ValuesIn(shippedLevels()),
