@@ -114,14 +114,14 @@ WEB_TEST_MODULES = $(WEB_DIR)/web-test
 
 # After the page (order only): with make -j the two would otherwise both run web-deps.sh at once.
 $(WEB_TEST_MODULES)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | web
-	@bash scripts/web-deps.sh --browser
+	@RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh --browser
 	@echo "web-test: installing playwright-core into $(WEB_TEST_MODULES)/"
 	mkdir -p $(WEB_TEST_MODULES)
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_TEST_MODULES)/
 	cd $(WEB_TEST_MODULES) && npm ci --no-audit --no-fund
 
 web-test: web $(WEB_TEST_MODULES)/node_modules/.package-lock.json
-	@bash scripts/web-deps.sh --browser
+	@RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh --browser
 	node tests/web/page_test.mjs --build-dir $(WEB_DIR) --modules $(WEB_TEST_MODULES)
 
 web-screenshot: web $(WEB_TEST_MODULES)/node_modules/.package-lock.json

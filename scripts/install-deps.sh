@@ -24,6 +24,8 @@ PACKAGES=(
   libegl-mesa0
   libgl1-mesa-dri
   fonts-dejavu-core
+  # The content tools (tools/*.py); a test re-runs the sound tool against assets/Sounds.
+  python3
 )
 
 if ! command -v dpkg >/dev/null || ! command -v apt-get >/dev/null; then

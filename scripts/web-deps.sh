@@ -12,7 +12,7 @@
 set -euo pipefail
 
 # Bump when the way the libraries are built changes, so that old caches are rebuilt.
-RECIPE=4
+RECIPE=5
 
 say() { echo "web-deps: $*"; }
 fail() {
@@ -171,8 +171,9 @@ compile_library() {
 }
 
 # SDL2 with its own Emscripten configuration header, and only the parts the game uses: video
-# (the canvas, WebGL), events (touch, mouse, keys, the window), timers; audio, joysticks,
-# sensors, haptics, the 2D renderer, power and shared-object loading are switched off.
+# (the canvas, WebGL), events (touch, mouse, keys, the window), timers, audio (the page's Web
+# Audio context, and the silent dummy driver); the disk audio driver, joysticks, sensors,
+# haptics, the 2D renderer, power and shared-object loading are switched off.
 build_sdl2() {
   local src="$1" inc="$SYSROOT/include/SDL2"
   mkdir -p "$inc" "$SYSROOT/lib/pkgconfig"
@@ -187,9 +188,6 @@ build_sdl2() {
 #include "SDL_platform.h"
 #include "SDL_config_emscripten.h"
 #undef SDL_AUDIO_DRIVER_DISK
-#undef SDL_AUDIO_DRIVER_DUMMY
-#undef SDL_AUDIO_DRIVER_EMSCRIPTEN
-#define SDL_AUDIO_DISABLED 1
 #undef SDL_JOYSTICK_EMSCRIPTEN
 #define SDL_JOYSTICK_DISABLED 1
 #undef SDL_SENSOR_DUMMY
@@ -202,8 +200,9 @@ build_sdl2() {
 #define SDL_LOADSO_DISABLED 1
 #endif
 CONFIG
-  local dirs=(. atomic cpuinfo events file filesystem/emscripten libm loadso/dummy stdlib thread
-    thread/generic timer timer/unix video video/emscripten video/yuv2rgb)
+  local dirs=(. atomic audio audio/dummy audio/emscripten cpuinfo events file filesystem/emscripten
+    libm loadso/dummy stdlib thread thread/generic timer timer/unix video video/emscripten
+    video/yuv2rgb)
   local d
   for d in "${dirs[@]}"; do
     printf '%s\n' "$src/src/$d"/*.c
@@ -217,7 +216,7 @@ libdir=\${prefix}/lib
 includedir=\${prefix}/include
 
 Name: sdl2
-Description: SDL2 compiled for the browser (video, events and timers only)
+Description: SDL2 compiled for the browser (video, events, timers and audio only)
 Version: $version
 Libs: -L\${libdir} -lSDL2
 Cflags: -I\${includedir}/SDL2

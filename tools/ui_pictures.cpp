@@ -135,6 +135,28 @@ static Rgba star(V p) {
     return side < 0 ? kSkin : kClear;
 }
 
+// A loudspeaker facing right, on 96 px: with sound waves (on), or crossed out (off).
+static Rgba speaker(V p, bool on) {
+    auto edge = [](V a, V b, V p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    // The body and its cone, a rounded box and a trapezoid opening to the right.
+    float d = rbox(p, {24, 48}, {9, 11}, 3);
+    const V a{30, 37}, b{50, 18}, c{50, 78}, e{30, 59};
+    const float e0 = edge(a, b, p), e1 = edge(b, c, p), e2 = edge(c, e, p), e3 = edge(e, a, p);
+    const bool cone = (e0 >= 0 && e1 >= 0 && e2 >= 0 && e3 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0 && e3 <= 0);
+    d = std::min(d, std::min(capsule(p, b, c, 3), cone ? -1.f : 1.f));
+    if (d < 0) return kSkin;
+    const V q = sub(p, {50, 48});
+    const float ang = std::fabs(std::atan2(q.y, q.x));
+    if (on) {
+        // Two arcs, +-45 degrees about the cone's axis.
+        for (float r : {14.f, 27.f})
+            if (ang < 0.8f && std::fabs(len(q) - r) < 4.f) return kSkin;
+    } else if (std::min(capsule(p, {60, 36}, {82, 60}, 4.5f), capsule(p, {60, 60}, {82, 36}, 4.5f)) < 0) {
+        return kSkin;
+    }
+    return kClear;
+}
+
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : ".";
     draw(dir + "/HandRelease.png", 128, [](V p) { return hand(p, false); });
@@ -143,4 +165,6 @@ int main(int argc, char** argv) {
     draw(dir + "/Retry.png", 96, retryIcon);
     draw(dir + "/Next.png", 96, nextIcon);
     draw(dir + "/Star.png", 128, star);
+    draw(dir + "/SoundOn.png", 96, [](V p) { return speaker(p, true); });
+    draw(dir + "/SoundOff.png", 96, [](V p) { return speaker(p, false); });
 }

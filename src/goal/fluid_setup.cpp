@@ -64,9 +64,11 @@ void WaterCollision::onEnable() {
 void WaterCollision::onDisable() {
     if (rv::FluidSolver* solver = _solver.get()) solver->collision.unsubscribe(_subscription);
     _subscription = 0;
+    _sound.stop(world());
 }
 
 void WaterCollision::Solver_OnContacts(rv::FluidSolver& sender, const rv::FluidContacts& contacts) {
+    _sound.step(world(), sender, contacts, world().time().fixedDeltaTime);
     rv::FluidColliderWorld& colliders = rv::FluidColliderWorld::of(world());
     const auto actors = sender.particleToActor();
     for (const rv::FluidContact& contact : contacts) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "goal/water_sound.h"
 #include "ground/settings_so.h"
 #include "platform/base/lifetime.h"
 #include "platform/fluid/fluid_contact.h"
@@ -52,10 +53,13 @@ class BlueprintMobileBuild : public rv::Component {
 };
 
 /// Turns water contacts into game events: "WaterDestroy" removes the particle, "Bubble" pops the
-/// bubble (when enabled), "Goal" restarts the goal's end countdown.
+/// bubble (when enabled), "Goal" restarts the goal's end countdown; and gives the water its
+/// sound (the pour and the splashes).
 class WaterCollision : public rv::Component {
   public:
     bool enableBubbleCollision = false;
+
+    const WaterSound& sound() const { return _sound; }
 
   protected:
     void onCreate() override;
@@ -66,6 +70,7 @@ class WaterCollision : public rv::Component {
     void Solver_OnContacts(rv::FluidSolver& sender, const rv::FluidContacts& contacts);
     rv::Ref<rv::FluidSolver> _solver;
     uint64_t _subscription = 0;
+    WaterSound _sound;
 };
 
 /// Stops its fluid emitter for good once every particle of the blueprint is in use.

@@ -4,6 +4,7 @@
 
 #include "goal/goal_score.h"
 #include "goal/goal_text_controller.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -28,7 +29,10 @@ rv::Material* GlassFaces::mat() const {
 
 void GlassFaces::FaceUpdate(int index) {
     if (previousIndex >= index) return;
-    if (GoalScore* score = _goalScore.get()) score->score += 1;
+    if (GoalScore* score = _goalScore.get()) {
+        score->score += 1;
+        rv::Audio::of(world()).play("step", 1.0f, GoalScore::StepPitch(score->score));
+    }
     previousIndex = index;
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
     if (tweens.isTweening(&transform())) tweens.kill(&transform());

@@ -1,6 +1,8 @@
 #include "goal/goal_ring.h"
 
 #include "goal/goal_popup.h"
+#include "goal/goal_score.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
@@ -28,6 +30,7 @@ void GoalRing::RingFill() {
     setUp();
     if (rv::MeshRenderer* r = _renderer.get(); r && material) r->setSharedMaterial(material);
     rv::punchLocalScale(rv::TweenEngine::of(world()), transform(), punchForce, duration);
+    rv::Audio::of(world()).play("step", 1.0f, GoalScore::StepPitch(index + 1));
     // The punch reads its start when it begins, so it plays around the resting scale.
     transform().setLocalScale(_origScale);
     if (GoalPopup* popup = _goalPopup.get())

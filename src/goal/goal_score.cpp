@@ -1,9 +1,13 @@
 #include "goal/goal_score.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/camera_switch.h"
 #include "ground/touch_control.h"
 #include "levelflow/level_progress.h"
 #include "levelflow/ui_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/render/particle_effect.h"
@@ -22,6 +26,12 @@ constexpr float kArrowStep = 2.75f;
 constexpr float kArrowLift = 2.0f;
 constexpr float kBucketStep = 1.25f;
 }  // namespace
+
+float GoalScore::StepPitch(int step) {
+    static constexpr int kSemitones[] = {0, 4, 7, 12};
+    const int i = std::clamp(step, 1, kMaxScore) - 1;
+    return std::exp2(static_cast<float>(kSemitones[i]) / 12.0f);
+}
 
 void GoalScore::onCreate() {
     exposeMethod("MoveMeter", [this] { MoveMeter(); });
@@ -159,6 +169,7 @@ void GoalScore::SkipToEnd() {
         _callOnce = true;
         if (confetti0) confetti0->play();
         if (confetti1) confetti1->play();
+        rv::Audio::of(world()).play("confetti");
     }
     _uiAfterSkip = true;
 }
@@ -172,6 +183,7 @@ void GoalScore::PlayConfetti() {
         _callOnce = true;
         if (confetti0) confetti0->play();
         if (confetti1) confetti1->play();
+        rv::Audio::of(world()).play("confetti");
         callLater("EnableUI", settings ? settings->UIDelay : 0.0f);
     } else {
         EnableUI();

@@ -30,6 +30,10 @@ class GoalScore : public rv::Component {
     rv::Ref<rv::ParticleEffect> confetti0;
     rv::Ref<rv::ParticleEffect> confetti1;
 
+    /// How much higher the sound of score step `step` (1 to 4) is than the first: the steps
+    /// climb a major chord to the octave.
+    static float StepPitch(int step);
+
     /// Begins the measuring: the ground slides away and the meter slides in.
     void MoveMeter();
     /// One frame of the ground slide.

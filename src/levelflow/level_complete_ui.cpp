@@ -1,6 +1,7 @@
 #include "levelflow/level_complete_ui.h"
 
 #include "levelflow/level_loader.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -46,6 +47,7 @@ void LevelCompleteUI::ShowLevelCompleteUI() {
         rv::tweenProperty(rv::TweenEngine::of(world()), *canvas, &rv::CanvasGroup::getAlpha,
                           &rv::CanvasGroup::setAlpha, 1.0f, duration);
     }
+    rv::Audio::of(world()).play("complete");
     _callOnce = true;
 }
 
@@ -63,6 +65,7 @@ void LevelCompleteUI::ShowResult(int score, int best, bool newBest) {
 }
 
 void LevelCompleteUI::Retry() {
+    rv::Audio::of(world()).play("tap");
     LevelLoader* loader = _loader.get();
     if (!loader) {
         rv::Log::warning(displayName() + ": no LevelLoader to reload the level with");
@@ -72,6 +75,7 @@ void LevelCompleteUI::Retry() {
 }
 
 void LevelCompleteUI::NextLevel() {
+    rv::Audio::of(world()).play("tap");
     LevelLoader* loader = _loader.get();
     if (!loader) {
         rv::Log::warning(displayName() + ": no LevelLoader to load the next level with");

@@ -10,6 +10,7 @@
 #include "levelflow/loader.h"
 #include "levelflow/loading_bar.h"
 #include "levelflow/loading_screen.h"
+#include "levelflow/mute_button.h"
 #include "levelflow/themes.h"
 #include "levelflow/themes_handler.h"
 #include "levelflow/ui_manager.h"
@@ -83,6 +84,10 @@ void RegisterLevelFlowTypes(rv::TypeRegistry& registry) {
     registry.component<LoadingBar>("LoadingBar")
         .field("fill", &LoadingBar::fill)
         .field("loadingScreen", &LoadingBar::loadingScreen);
+    registry.component<MuteButton>("MuteButton")
+        .field("icon", &MuteButton::icon)
+        .field("soundOn", &MuteButton::soundOn)
+        .field("soundOff", &MuteButton::soundOff);
     // Made by code only, never placed in a scene: a readable name for the log is enough.
     rv::registerTypeName(typeid(Loader::LoadingRunner), "LoadingRunner");
 }

@@ -1,6 +1,7 @@
 #include "props/bubble.h"
 
 #include "goal/goal_popup_text.h"
+#include "platform/audio/audio.h"
 
 #include "platform/fluid/fluid_collider.h"
 #include "platform/fluid/fluid_emitter.h"
@@ -58,6 +59,7 @@ void Bubble::Pop() {
     rv::TweenEngine::of(world()).kill(&transform());
     releaseWater(object(), transform().parent());
     if (auto* fc = getComponent<rv::FluidCollider>()) fc->setEnabled(false);
+    rv::Audio::of(world()).play("pop");
     rv::Ref<Bubble> self(this);
     popAnimation(world(), transform(), scale, duration, [self] {
         if (self) self->DisableGO();
@@ -88,6 +90,7 @@ void BubbleSphere::Pop() {
     // Whatever the bubble lets go of goes beside it, so it lives on when the bubble is hidden.
     releaseWater(bubbleObject, bubbleObject.transform().parent());
     if (auto* fc = bubbleObject.getComponentInChildren<rv::FluidCollider>()) fc->setEnabled(false);
+    rv::Audio::of(world()).play("pop");
     ShowText(bubbleObject.transform().parent());
     rv::Ref<BubbleSphere> self(this);
     popAnimation(world(), bubbleObject.transform(), scale, duration, [self] {

@@ -1,5 +1,6 @@
 #include "props/pipe_rotate.h"
 
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -41,6 +42,7 @@ void PipeRotationSwitch::onFrame() {
 
 void PipeRotationSwitch::Switch() {
     PunchScale();
+    rv::Audio::of(world()).play("switch");
     if (angles.empty()) {
         rv::Log::warning("Angle for pipe rotation not found");
         return;

@@ -3,6 +3,10 @@
 //   Module.ccall("rv_web_scene_name", "string", [], [])      -> "Level1"
 //   Module.ccall("rv_web_water", "string", [], [])           -> {"particles":310,"capacity":600}
 //   Module.ccall("rv_web_view", "string", [], [])            -> {"camera":"Phone Play Camera",...}
+//   Module.ccall("rv_web_ui_rect", "string", ["string"], ["Mute Button"])
+//       -> {"min":[x,y],"max":[x,y],"view":[w,h],"active":true}
+//   Module.ccall("rv_web_sound", "string", [], [])
+//       -> {"output":true,"frames":48128,"peak":0.41,"cues":3,"muted":false}
 //   Module.ccall("rv_web_ground_point", "string", ["number"], [3])
 //       -> {"world":[x,y,z],"screen":[x,y],"view":[w,h],"movable":true}
 //
@@ -20,6 +24,7 @@
 #include "ground/touch_control.h"
 #include "levelflow/level_loader.h"
 #include "platform/assets/assets.h"
+#include "platform/audio/audio.h"
 #include "platform/director/virtual_camera.h"
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/fluid_updater.h"
@@ -28,6 +33,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui_layout.h"
 
 namespace {
 
@@ -51,6 +57,24 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* rv_web_scene_name() {
     rv::World* world = rv::World::currentOrNull();
     return answer(world ? world->activeScene().name : std::string());
+}
+
+/// The sound: whether a device plays it, the frames the page's audio has taken from the mixer
+/// and the loudest sample among them, the cues played and the mute state ("null" before the
+/// game runs).
+EMSCRIPTEN_KEEPALIVE const char* rv_web_sound() {
+    rv::World* world = rv::World::currentOrNull();
+    if (!world) return answer("null");
+    rv::Audio& audio = rv::Audio::of(*world);
+    nlohmann::json out;
+    rv::AudioOutput* output = audio.output();
+    const rv::AudioOutputStats stats = output ? output->stats() : rv::AudioOutputStats{};
+    out["output"] = output != nullptr;
+    out["frames"] = stats.frames;
+    out["peak"] = stats.peak;
+    out["cues"] = audio.cueCount();
+    out["muted"] = audio.muted();
+    return answer(out.dump());
 }
 
 /// Frames played so far (-1 before the game runs).
@@ -131,6 +155,24 @@ EMSCRIPTEN_KEEPALIVE const char* rv_web_ground_point(int index) {
     }
     const auto& fixed = touch->immovablePointsIndexes;
     j["movable"] = std::find(fixed.begin(), fixed.end(), index) == fixed.end();
+    return answer(j.dump());
+}
+
+/// The screen rectangle of the user-interface object at `path` under the "Canvas" object
+/// ("Mute Button"), in view pixels from the bottom-left corner, with the view's size:
+/// {"min":[x,y],"max":[x,y],"view":[w,h],"active":true}, or "null" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* rv_web_ui_rect(const char* path) {
+    rv::World* world = rv::World::currentOrNull();
+    rv::SceneObject* canvas = world ? world->find("Canvas") : nullptr;
+    rv::Transform* t = canvas && path ? canvas->transform().find(path) : nullptr;
+    if (!t) return answer("null");
+    const rv::Vec2 view = world->input().screenSize();
+    const rv::ScreenRect r = rv::screenRectOf(*t, view);
+    nlohmann::json j;
+    j["min"] = {r.min.x, r.min.y};
+    j["max"] = {r.max.x, r.max.y};
+    j["view"] = {view.x, view.y};
+    j["active"] = t->object().activeInHierarchy();
     return answer(j.dump());
 }
 

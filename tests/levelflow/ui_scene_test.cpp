@@ -10,6 +10,7 @@
 #include "levelflow/level_loader.h"
 #include "levelflow/ui_manager.h"
 #include "platform/app/session.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/reflection.h"
@@ -17,6 +18,7 @@
 #include "platform/sdk/sdk_outbox.h"
 #include "platform/store/key_value_store.h"
 #include "platform/text/text_types.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_types.h"
 
@@ -34,10 +36,10 @@ class UISceneTest : public ::testing::Test {
         if (!r.find("Label")) rv::registerTextTypes(r);
     }
     void TearDown() override { fs::remove_all(data); }
-    /// A fresh run at level 1 with no saved progress.
-    void start() {
+    /// A run at level 1, with no saved progress unless `keepSave`.
+    void start(bool keepSave = false) {
         data = fs::temp_directory_path() / "rivulet-levelflow-ui-scene";
-        fs::remove_all(data);
+        if (!keepSave) fs::remove_all(data);
         rv::Options o;
         o.headless = true;
         o.start = 1;
@@ -119,6 +121,57 @@ TEST_F(UISceneTest, TheRetryButtonOfPlayAppearsLaterAndReloads) {
     frames(10);
     EXPECT_NE(world().activeScene().handle, level);
     EXPECT_EQ(world().scenes().activeBuildIndex(), 1);
+}
+
+TEST_F(UISceneTest, TheMuteButtonSilencesTheGameAndTheChoiceOutlivesTheRun) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    rv::SceneObject* canvas = world().find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    rv::Transform* mute = canvas->transform().find("Mute Button");
+    ASSERT_NE(mute, nullptr);
+    const rv::Image* icon = mute->find("Icon")->object().getComponent<rv::Image>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(rv::Audio::of(world()).muted());
+    EXPECT_EQ(icon->sprite, "Textures/UI/SoundOn");
+    // Beside the retry button, not over it (the retry button shows a while after the start).
+    frames(3 * 60 + 30);
+    rv::Transform* retry = canvas->transform().find("Retry Button");
+    ASSERT_TRUE(retry->object().activeSelf());
+    const rv::Vec2 screen = world().input().screenSize();
+    const rv::ScreenRect a = rv::screenRectOf(*mute, screen), b = rv::screenRectOf(*retry, screen);
+    EXPECT_TRUE(a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y ||
+                b.max.y <= a.min.y);
+
+    tap("Mute Button");
+    EXPECT_TRUE(rv::Audio::of(world()).muted());
+    EXPECT_EQ(world().store().getInt("Muted", 0), 1);
+    EXPECT_EQ(icon->sprite, "Textures/UI/SoundOff");
+    EXPECT_TRUE(rv::Log::has(rv::LogLevel::Info, "Sound: tap (muted)"));
+    EXPECT_EQ(world().scenes().activeBuildIndex(), 1) << "the tap reached another button";
+
+    // A new run reads the saved choice back: silent from the start, the icon crossed out.
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    canvas = world().find("Canvas");
+    mute = canvas->transform().find("Mute Button");
+    icon = mute->find("Icon")->object().getComponent<rv::Image>();
+    EXPECT_TRUE(rv::Audio::of(world()).muted());
+    EXPECT_EQ(icon->sprite, "Textures/UI/SoundOff");
+    rv::Log::clear();
+    tap("Mute Button");
+    EXPECT_FALSE(rv::Audio::of(world()).muted());
+    EXPECT_EQ(world().store().getInt("Muted", 1), 0);
+    EXPECT_EQ(icon->sprite, "Textures/UI/SoundOn");
+    EXPECT_TRUE(rv::Log::has(rv::LogLevel::Info, "Sound: tap"));
+}
+
+TEST_F(UISceneTest, TheScreensButtonsTapAndItOpensWithTheChime) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    rv::Log::clear();
+    world().input().keyPress(rv::Key::Space);
+    frames(1);
+    EXPECT_TRUE(rv::Log::has(rv::LogLevel::Info, "Sound: complete"));
+    tap("Level Complete/Panel/Card/Next Button");
+    EXPECT_TRUE(rv::Log::has(rv::LogLevel::Info, "Sound: tap"));
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ export async function launchChromium(modulesDir) {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
+    // As in a browser out of the box: the page's audio may start only once the user has touched
+    // or clicked it ("user-gesture-required" would let it start at once).
+    "--autoplay-policy=document-user-activation-required",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return playwright.chromium.launch({ executablePath, headless: true, args });
@@ -112,7 +115,7 @@ export async function waitForGame(page, timeoutMs = 60000) {
 /// Calls one of the game's exported queries (see src/web/page_queries.cpp).
 export function query(page, name, returnType = "number", args = []) {
   return page.evaluate(
-    ([n, r, a]) => Module.ccall(n, r, a.map(() => "number"), a),
+    ([n, r, a]) => Module.ccall(n, r, a.map((v) => (typeof v === "string" ? "string" : "number")), a),
     [name, returnType, args],
   );
 }

@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium on a phone-sized touch screen: the page loads
 // with its progress shown, the loading scene hands over to level 1, a finger and a mouse each drag
 // a ground point, the picture is not blank, the page is laid out for a phone (no zoom, scroll or
-// selection; the canvas fills the screen upright and sideways), the phone set-up is chosen on a
+// selection; the canvas fills the screen upright and sideways), the sound waits for the first
+// touch and then plays (and the mute button mutes it), the phone set-up is chosen on a
 // touch screen and can be forced either way, the saved level count survives a reload, a broken
 // save is set aside, the analytics records reach the console and the page's storage, and the
 // frame rate is printed. Any failure ends the run with a non-zero exit code.
@@ -97,6 +98,21 @@ async function drag(page, cdp, how, from, dy) {
     await page.mouse.up();
   }
   await pause(300);
+}
+
+/// The middle of a user-interface object of the "Canvas", in CSS pixels of the canvas element.
+async function uiCentre(page, path) {
+  const r = JSON.parse(await query(page, "rv_web_ui_rect", "string", [path]));
+  check(r && r.active, `no ${path} on the screen: ${JSON.stringify(r)}`);
+  const box = await page.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { width: b.width, height: b.height };
+  });
+  const [w, h] = r.view;
+  return {
+    x: (((r.min[0] + r.max[0]) / 2) / w) * box.width,
+    y: (1 - (r.min[1] + r.max[1]) / 2 / h) * box.height,
+  };
 }
 
 async function storageOf(page) {
@@ -298,6 +314,47 @@ async function main() {
     }
     await desk.close();
     step("without touch: the desktop set-up, and ?mobile=1 forces the phone one");
+
+    // 10. The sound waits for the first touch, as browsers require, then plays; the mute button
+    // silences it and brings it back. Nothing here may count as a gesture but the touch itself:
+    // this page is only asked through the DevTools protocol without one (Playwright's own
+    // evaluations count as gestures).
+    await page.close();
+    const soundPage = await context.newPage();
+    soundPage.on("pageerror", (e) => problems.push(`page error (sound): ${e.message}`));
+    const soundCdp = await context.newCDPSession(soundPage);
+    await soundPage.goto(server.url);
+    const ask = async (expression) => {
+      const r = await soundCdp.send("Runtime.evaluate", { expression, returnByValue: true, userGesture: false });
+      return r.result.value;
+    };
+    const sound = () =>
+      ask(`(() => {
+        if (typeof Module === "undefined" || !Module.calledRun) return null;
+        const game = JSON.parse(Module.ccall("rv_web_sound", "string", [], []));
+        const c = Module.SDL2 && Module.SDL2.audioContext;
+        return game && { ...game, context: c ? c.state : null, rate: c ? c.sampleRate : 0 };
+      })()`);
+    await waitFor("level 1 with its sound on a fresh page", async () => ((await sound()) ? ask(`Module.ccall("rv_web_scene_name", "string", [], [])`) : ""), (s) => s === "Level1", 60000);
+    await pause(1000);
+    const before = await sound();
+    check(before.output, `the page has no sound output: ${JSON.stringify(before)}`);
+    check(before.context === "suspended" && before.frames === 0, `before any touch the sound is ${JSON.stringify(before)}, not suspended`);
+    step(`sound: an audio context at ${before.rate} Hz waits, suspended, for the first touch (${before.cues} cues so far)`);
+    const touchAt = [{ x: kPhone.width / 2, y: kPhone.height * 0.9, id: 1 }];
+    await soundCdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: touchAt });
+    await soundCdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await waitFor("the audio context to run after the first touch", sound, (s) => s.context === "running", 5000);
+    const running = await sound();
+    await waitFor("the page's audio to take frames from the mixer", sound, (s) => s.frames > running.frames + 4096, 5000);
+    const muteAt = await uiCentre(soundPage, "Mute Button");
+    await soundPage.tap("#canvas", { position: muteAt });
+    await waitFor("a tap on the mute button to mute", sound, (s) => s.muted, 5000);
+    await pause(300);
+    await soundPage.tap("#canvas", { position: muteAt });
+    await waitFor("a second tap to bring the sound back", sound, (s) => !s.muted, 5000);
+    const heard = await waitFor("an audible sound to be played", sound, (s) => s.peak > 0.05, 5000);
+    step(`sound: running after the first touch, ${heard.frames} frames played, loudest sample ${heard.peak.toFixed(2)}, ${heard.cues} cues; the mute button mutes and unmutes`);
 
     check(problems.length === 0, problems.join("\n"));
   } catch (e) {

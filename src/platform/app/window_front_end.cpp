@@ -9,6 +9,8 @@
 
 #include "platform/app/frame_painter.h"
 #include "platform/app/session.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl_audio_output.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/render/gl_context.h"
@@ -145,10 +147,12 @@ class WindowLoop {
             savedScale_ = t.timeScale;
             t.timeScale = 0;
             paused_ = true;
+            Audio::of(session_.world()).setPaused(true);
             socialSdkWindowShown(false);
         } else if (!hidden && paused_) {
             t.timeScale = savedScale_;
             paused_ = false;
+            Audio::of(session_.world()).setPaused(false);
             // The social SDK hears of it too (its hide callback is the game's to answer).
             socialSdkWindowShown(true);
         }
@@ -237,6 +241,14 @@ int runWindow(const Options& options) {
         return 2;
     }
     Log::info("Drawing with " + run->context().description());
+    // Sound, when there is a device to play it on; the game plays on silently without one. (A
+    // browser keeps its audio suspended until the page's first touch or key: see web/shell.html.)
+    if (auto output = SdlAudioOutput::open(error)) {
+        Log::info("Playing sound with " + output->description());
+        Audio::of(run->session().world()).setOutput(std::move(output));
+    } else {
+        Log::info("No sound: " + error);
+    }
     run->restartClock();
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop and calls a frame at each of its animation frames; the run lives
