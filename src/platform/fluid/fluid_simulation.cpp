@@ -126,7 +126,10 @@ float FluidSimulation::particleMass() const {
 void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState> colliders,
                            FluidContacts& contacts) {
     contacts.clear();
+    stats_ = FluidStepStats{};
     if (!(dt > 0) || active_.empty()) return;
+    removeLeavers(colliders);
+    if (active_.empty()) return;
     substeps = std::max(1, substeps);
     const float h = dt / static_cast<float>(substeps);
     for (int k = 0; k < substeps; ++k) {
@@ -140,9 +143,41 @@ void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState>
         applyViscosity();
         finish(s);
     }
+    stats_.cellSize = grid_.cellSize();
 }
 
 // --- the phases -----------------------------------------------------------------------------
+
+void FluidSimulation::removeLeavers(std::span<const FluidColliderState> colliders) {
+    // The level's bounds are the colliders that meet the plane, where they were and are.
+    Vec2 lo(0.0f), hi(0.0f);
+    bool any = false;
+    for (const FluidColliderState& c : colliders) {
+        if (!c.active) continue;
+        for (const ColliderShape* shape : {&c.from, &c.to}) {
+            Vec2 l, h;
+            float zLo, zHi;
+            planeBounds(*shape, ShapeFrame::of(*shape), l, h, zLo, zHi);
+            if (zLo > params_.contactOffset || zHi < -params_.contactOffset) continue;
+            lo = any ? glm::min(lo, l) : l;
+            hi = any ? glm::max(hi, h) : h;
+            any = true;
+        }
+    }
+    if (!any) return;
+    const float bottom = lo.y - params_.fallMargin;
+    const Vec2 farLo(lo.x - params_.outsideMargin, bottom);
+    const Vec2 farHi = hi + Vec2(params_.outsideMargin);
+    // Backwards, so the particle that a removal moves into place has been looked at already.
+    // A position that is not a number is out too.
+    for (int k = activeCount() - 1; k >= 0; --k) {
+        const Vec2 p = position_[active_[k]];
+        if (!(p.x >= farLo.x && p.y >= farLo.y && p.x <= farHi.x && p.y <= farHi.y)) {
+            remove(active_[k]);
+            ++stats_.left;
+        }
+    }
+}
 
 void FluidSimulation::predict(const Substep& s) {
     const Vec2 g = params_.gravity * s.h;
@@ -260,6 +295,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
         Vec3 pushed(0.0f);
         float turned = 0;
         grid_.forEachRunInBox(lo, hi, [&](int first, int last) {
+            stats_.colliderTests += last - first;
             for (int p = first; p < last; ++p) {
                 const Vec3 b = f1.local(pos_[p]);
                 float db = localDistance(shape, b);
