@@ -7,7 +7,7 @@ from level_input import drag
 from level_parts import BLUEPRINTS, level, spout
 
 NAME = "Level2"
-SCORE = 3
+SCORE = 4
 
 # The right hill, from the lip at the glass (point 0) back to the ridge where the two meet.
 LIP = (4.7, 2.6)

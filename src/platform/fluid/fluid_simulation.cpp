@@ -38,15 +38,16 @@ void planeBounds(const ColliderShape& s, const ShapeFrame& f, Vec2& lo, Vec2& hi
     zHi = f.center.z + extent.z;
 }
 
-// Walks from a toward b with steps no longer than the distance to the surface, so it never
-// passes through; returns the fraction of the way at which it comes within `skin` of it.
-float advanceToSurface(const ColliderShape& s, Vec3 a, Vec3 b, float skin) {
+// Walks from a toward b with steps no longer than the distance to the surface grown by
+// `radius`, so it never passes through; returns the fraction of the way at which it comes
+// within `skin` of it.
+float advanceToSurface(const ColliderShape& s, float radius, Vec3 a, Vec3 b, float skin) {
     const Vec3 d = b - a;
     const float len = glm::length(d);
     if (len < 1e-9f) return 1.0f;
     float t = 0;
     for (int i = 0; i < 32; ++i) {
-        const float dist = localDistance(s, a + d * t);
+        const float dist = localDistance(s, a + d * t) - radius;
         if (dist <= skin) return t;
         t += (dist - 0.5f * skin) / len;
         if (t >= 1.0f) return 1.0f;
@@ -274,8 +275,15 @@ void FluidSimulation::solveDensity() {
 
 void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> colliders,
                               FluidContacts& contacts) {
-    const float reach = params_.maxSpeed * s.h + grid_.cellSize() + params_.contactOffset;
-    const float nearSurface = params_.particleRadius;
+    // A particle keeps its radius from every shape: the distances below are from its surface,
+    // so one resting on a shape sits at 0 with its centre a radius off.
+    const float radius = params_.particleRadius;
+    const auto distance = [radius](const ColliderShape& shape, Vec3 p) {
+        return localDistance(shape, p) - radius;
+    };
+    const float reach = params_.maxSpeed * s.h + grid_.cellSize() + params_.contactOffset + radius;
+    const float nearSurface = radius;
+    const float zReach = params_.contactOffset + radius;
     const float mass = particleMass();
     for (size_t c = 0; c < colliders.size(); ++c) {
         FluidColliderState& col = colliders[c];
@@ -288,9 +296,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
         float zLo0, zHi0, zLo1, zHi1;
         planeBounds(col.from, f0, lo0, hi0, zLo0, zHi0);
         planeBounds(shape, f1, lo1, hi1, zLo1, zHi1);
-        if (std::min(zLo0, zLo1) > params_.contactOffset ||
-            std::max(zHi0, zHi1) < -params_.contactOffset)
-            continue;
+        if (std::min(zLo0, zLo1) > zReach || std::max(zHi0, zHi1) < -zReach) continue;
         const Vec2 lo = glm::min(lo0, lo1) - Vec2(reach), hi = glm::max(hi0, hi1) + Vec2(reach);
         Vec3 pushed(0.0f);
         float turned = 0;
@@ -298,21 +304,24 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
             stats_.colliderTests += last - first;
             for (int p = first; p < last; ++p) {
                 const Vec3 b = f1.local(pos_[p]);
-                float db = localDistance(shape, b);
+                float db = distance(shape, b);
                 if (!col.blocks) {
-                    if (s.last && db < params_.contactOffset)
-                        contacts.push_back(
-                            {id_[p], int(c), db, Vec2(f1.toWorld * localNormal(shape, b, depth))});
+                    // Water passes through a trigger and is in it by its centre, as a body
+                    // is in one by its own.
+                    const float centre = db + radius;
+                    if (s.last && centre < params_.contactOffset)
+                        contacts.push_back({id_[p], int(c), centre,
+                                            Vec2(f1.toWorld * localNormal(shape, b, depth))});
                     continue;
                 }
                 const Vec3 a = f0.local(start_[p]);
-                const float da = localDistance(shape, a);
+                const float da = distance(shape, a);
                 Vec3 end = b;
                 if (da > nearSurface) {
                     // Clearly outside at the start: it can only have crossed the shape if its
                     // path is at least as long as the two distances together.
                     if (db < 0 || glm::length(b - a) >= da + db) {
-                        const float t = advanceToSurface(shape, a, b, 1e-4f);
+                        const float t = advanceToSurface(shape, radius, a, b, 1e-4f);
                         if (t < 1.0f) {
                             const Vec3 hit = a + (b - a) * t;
                             const Vec3 n = localNormal(shape, hit, depth);
@@ -328,7 +337,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     const float plane = da + glm::dot(b - a, n);
                     if (plane < 0) end = b - n * plane;
                 }
-                float de = end == b ? db : localDistance(shape, end);
+                float de = end == b ? db : distance(shape, end);
                 if (de < 0) {
                     end -= localNormal(shape, end, depth) * de;
                     de = 0;

@@ -30,8 +30,10 @@ TEST(Collision, ParticleOnABoxStaysOnItsSurface) {
             s.steps(1);
             lowest = std::min(lowest, rv::fluid::planeDistance(ground.worldShape(), s.position(p)));
         }
-        EXPECT_GT(lowest, -e.blueprint->particleRadius) << c.what;
-        EXPECT_NEAR(rv::fluid::planeDistance(ground.worldShape(), s.position(p)), 0.0f, 2e-3f)
+        // It keeps its radius from the surface: its centre never comes nearer.
+        const float r = e.blueprint->particleRadius;
+        EXPECT_GT(lowest, r - 2e-3f) << c.what;
+        EXPECT_NEAR(rv::fluid::planeDistance(ground.worldShape(), s.position(p)), r, 2e-3f)
             << c.what;
         const float dx = s.position(p).x - 0.3f;
         if (c.slides)
@@ -39,6 +41,40 @@ TEST(Collision, ParticleOnABoxStaysOnItsSurface) {
         else
             EXPECT_NEAR(dx, 0.0f, 1e-4f) << c.what;
     }
+}
+
+TEST_F(FluidFixture, PouredWaterKeepsItsRadiusFromEveryCollider) {
+    // A glass with a ball and a slanted capsule in it, filled from above; every shape kind.
+    tank({-1, 0}, {1, 3}, 0.2f);
+    rv::SceneObject& ball = object("Ball", {-0.3f, 0.5f});
+    auto& sphere = ball.addComponent<rv::SphereCollider>();
+    sphere.radius = 0.25f;
+    ball.addComponent<rv::FluidCollider>();
+    rv::SceneObject& bar = object("Bar", {0.5f, 0.8f});
+    bar.transform().setEulerAngles(Vec3(0, 0, 30));
+    auto& capsule = bar.addComponent<rv::CapsuleCollider>();
+    capsule.radius = 0.1f;
+    capsule.height = 0.8f;
+    capsule.direction = 0;
+    bar.addComponent<rv::FluidCollider>();
+    rv::FluidEmitter& e = emitter(blueprint(250), {0.0f, 2.6f}, 3.0f, -90);
+    e.width = 0.5f;
+    const float r = e.blueprint->particleRadius;
+    const rv::Collider* shapes[] = {&sphere, &capsule};
+    float nearest = 1e9f;
+    for (int i = 0; i < 250; ++i) {
+        steps(1);
+        if (i < 150) continue;  // the pour's splash has settled
+        for (int p : solver.activeParticles()) {
+            for (const rv::Collider* c : shapes)
+                nearest = std::min(nearest, rv::fluid::planeDistance(c->worldShape(), position(p)));
+            const Vec2 at = position(p);
+            nearest = std::min({nearest, at.x + 1, 1 - at.x, at.y});
+        }
+    }
+    EXPECT_EQ(solver.activeCount(), 250);
+    // Squeezed water may press in a little, but a centre on the surface is what it must not do.
+    EXPECT_GT(nearest, 0.8f * r);
 }
 
 TEST(Collision, NothingTunnelsThroughAThinFastMovingBox) {
@@ -158,10 +194,12 @@ TEST(Collision, WaterPushesBackOnTheBodiesItMeets) {
             if (k >= 100) mean += y / 50;
         }
         EXPECT_LT(highest, 3.2f) << c.what << ": flung out of the water";
+        // It starts at 1; lying on the floor it would be at 0.2, and a heavy one sinks to a
+        // few layers of water above it.
         if (c.heldUp)
-            EXPECT_GT(mean, 0.6f) << c.what;  // on the floor it would be at 0.2
+            EXPECT_GT(mean, 0.9f) << c.what;
         else
-            EXPECT_LT(mean, 0.3f) << c.what;
+            EXPECT_LT(mean, 0.6f) << c.what;
     }
 }
 
