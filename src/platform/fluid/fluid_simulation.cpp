@@ -84,6 +84,7 @@ void FluidSimulation::setCapacity(int capacity) {
     for (int i = capacity; i < this->capacity(); ++i)
         if (isActive(i)) remove(i);
     position_.resize(capacity, Vec2(0));
+    previous_.resize(capacity, Vec2(0));
     velocity_.resize(capacity, Vec2(0));
     listIndex_.resize(capacity, -1);
     active_.reserve(capacity);
@@ -101,7 +102,7 @@ void FluidSimulation::setCapacity(int capacity) {
 }
 
 void FluidSimulation::spawn(int i, Vec2 position, Vec2 velocity) {
-    position_[i] = position;
+    position_[i] = previous_[i] = position;
     velocity_[i] = velocity;
     if (listIndex_[i] < 0) {
         listIndex_[i] = static_cast<int>(active_.size());
@@ -129,6 +130,7 @@ void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState>
     contacts.clear();
     stats_ = FluidStepStats{};
     if (!(dt > 0) || active_.empty()) return;
+    std::copy(position_.begin(), position_.end(), previous_.begin());
     removeLeavers(colliders);
     if (active_.empty()) return;
     substeps = std::max(1, substeps);
@@ -439,10 +441,11 @@ void FluidSimulation::measureDensity(std::vector<float>& ratio) {
 
 size_t FluidSimulation::bytesHeld() const {
     const size_t vec2 = sizeof(Vec2);
-    size_t bytes = (position_.capacity() + velocity_.capacity() + predicted_.capacity() +
-                    moved_.capacity() + start_.capacity() + pos_.capacity() + vel_.capacity() +
-                    prevPos_.capacity() + prevVel_.capacity() + delta_.capacity()) *
-                   vec2;
+    size_t bytes =
+        (position_.capacity() + previous_.capacity() + velocity_.capacity() +
+         predicted_.capacity() + moved_.capacity() + start_.capacity() + pos_.capacity() +
+         vel_.capacity() + prevPos_.capacity() + prevVel_.capacity() + delta_.capacity()) *
+        vec2;
     bytes += (listIndex_.capacity() + active_.capacity() + id_.capacity() + prevId_.capacity()) *
              sizeof(int);
     bytes += (lambda_.capacity() + pairGradX_.capacity() + pairGradY_.capacity() +

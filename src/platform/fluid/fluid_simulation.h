@@ -107,9 +107,13 @@ class FluidSimulation {
 
     /// World positions per slot (z = 0); slots not in use hold their last value.
     std::span<const Vec2> positions() const { return position_; }
+    /// The positions per slot before the latest step (a particle made since: where it was
+    /// made), for drawing between the two.
+    std::span<const Vec2> previousPositions() const { return previous_; }
     /// Metres per second per slot.
     std::span<const Vec2> velocities() const { return velocity_; }
-    void setPosition(int i, Vec2 p) { position_[i] = p; }
+    /// Puts a particle at `p` at once (drawn there, not on its way).
+    void setPosition(int i, Vec2 p) { position_[i] = previous_[i] = p; }
     void setVelocity(int i, Vec2 v) { velocity_[i] = v; }
     /// Kilograms per particle.
     float particleMass() const;
@@ -149,6 +153,7 @@ class FluidSimulation {
 
     // Particle slots.
     std::vector<Vec2> position_;
+    std::vector<Vec2> previous_;  // position_ before the latest step
     std::vector<Vec2> velocity_;
     std::vector<int> listIndex_;  // index in active_, -1 when free
     std::vector<int> active_;
