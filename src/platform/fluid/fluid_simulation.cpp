@@ -1,6 +1,7 @@
 #include "platform/fluid/fluid_simulation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/fluid/kernels.h"
@@ -13,6 +14,11 @@ namespace {
 template <class T>
 void sizeAtLeast(std::vector<T>& v, size_t n) {
     if (v.size() < n) v.resize(n);
+}
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 Vec2 clampLength(Vec2 v, float maxLength) {
@@ -130,6 +136,7 @@ void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState>
     contacts.clear();
     stats_ = FluidStepStats{};
     if (!(dt > 0) || active_.empty()) return;
+    const double start = timing_ ? secondsNow() : 0.0;
     std::copy(position_.begin(), position_.end(), previous_.begin());
     removeLeavers(colliders);
     if (active_.empty()) return;
@@ -141,12 +148,19 @@ void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState>
         predict(s);
         sortIntoGrid(s);
         solveDensity();
-        collide(s, colliders, contacts);
+        if (timing_) {
+            const double t0 = secondsNow();
+            collide(s, colliders, contacts);
+            stats_.collideSeconds += secondsNow() - t0;
+        } else {
+            collide(s, colliders, contacts);
+        }
         updateVelocities(h);
         applyViscosity();
         finish(s);
     }
     stats_.cellSize = grid_.cellSize();
+    if (timing_) stats_.seconds = secondsNow() - start;
 }
 
 // --- the phases -----------------------------------------------------------------------------
@@ -291,8 +305,11 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
         FluidColliderState& col = colliders[c];
         if (!col.active) continue;
         const ColliderShape& shape = col.to;
-        const ShapeFrame f0 = ShapeFrame::between(col.from, col.to, s.t0);
-        const ShapeFrame f1 = ShapeFrame::between(col.from, col.to, s.t1);
+        // Most colliders stand still: one frame for the whole substep.
+        const bool still = col.from.center == col.to.center && col.from.rotation == col.to.rotation;
+        const ShapeFrame f1 =
+            still ? ShapeFrame::of(col.to) : ShapeFrame::between(col.from, col.to, s.t1);
+        const ShapeFrame f0 = still ? f1 : ShapeFrame::between(col.from, col.to, s.t0);
         const int depth = depthAxis(f1);
         Vec2 lo0, hi0, lo1, hi1;
         float zLo0, zHi0, zLo1, zHi1;
@@ -317,6 +334,12 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     continue;
                 }
                 const Vec3 a = f0.local(start_[p]);
+                // Clear of the shape by more than its contact reach and by twice the way it
+                // moved against it: it cannot have crossed it or come to its tangent plane, so
+                // nothing below would change it (distances change no faster than the point
+                // moves).
+                const Vec3 path = b - a;
+                if (db >= params_.contactOffset && db * db >= 4.0f * glm::dot(path, path)) continue;
                 const float da = distance(shape, a);
                 Vec3 end = b;
                 if (da > nearSurface) {

@@ -75,6 +75,9 @@ struct FluidStepStats {
     float cellSize = 0;
     /// Particles taken out at the start of the step for having left the level.
     int left = 0;
+    /// Seconds the step took, and of them the collisions, while timing is on.
+    double seconds = 0;
+    double collideSeconds = 0;
 };
 
 class FluidSimulation {
@@ -122,6 +125,8 @@ class FluidSimulation {
     /// Bytes held per particle slot by the particle arrays and the step's scratch arrays.
     size_t bytesHeld() const;
     const FluidStepStats& lastStepStats() const { return stats_; }
+    /// Times each step and its collisions into lastStepStats() (for benchmarks).
+    void setTiming(bool on) { timing_ = on; }
 
   private:
     struct Substep {
@@ -150,6 +155,7 @@ class FluidSimulation {
     float restStiffness_ = 1;  // its sum of squared constraint gradients
     float closeKernel_ = 1;    // the kernel at the artificial-pressure distance
     FluidStepStats stats_;
+    bool timing_ = false;
 
     // Particle slots.
     std::vector<Vec2> position_;
