@@ -5,6 +5,8 @@
 //   bytes_per_p     bytes of memory per particle held by the solver, its emitter and its table
 //   rest_error_pct  mean compression at rest, per cent of rest density (the same water spread
 //                   flat in the same tank and left to settle)
+//   rest_rms, rest_max  root-mean-square and largest particle speed (m/s) of that water at rest,
+//                   over the same samples
 //   lost            particles outside the tank at the end of the dam break (must be 0)
 #include <benchmark/benchmark.h>
 
@@ -74,6 +76,17 @@ struct Tank {
         }
         return n + (count - solver.activeCount());
     }
+    /// Root-mean-square and largest speed of the water (m/s).
+    void speeds(double& rms, double& largest) const {
+        double sum = 0;
+        largest = 0;
+        for (int i : solver.activeParticles()) {
+            const double v = glm::length(solver.velocities()[i]);
+            sum += v * v;
+            largest = std::max(largest, v);
+        }
+        rms = std::sqrt(sum / std::max(1, solver.activeCount()));
+    }
     double restError() {
         std::vector<float> ratio;
         solver.simulation().measureDensity(ratio);
@@ -94,7 +107,7 @@ struct Tank {
 
 void BM_FluidDamBreak(benchmark::State& state) {
     const int particles = static_cast<int>(state.range(0));
-    double median = 0, bytes = 0, restError = 0;
+    double median = 0, bytes = 0, restError = 0, restRms = 0, restMax = 0;
     int lost = 0;
     for (auto _ : state) {
         Tank dam(particles);
@@ -122,12 +135,20 @@ void BM_FluidDamBreak(benchmark::State& state) {
             still.step();
         for (int i = 0; i < 50; ++i) {
             still.step();
-            if (i % 5 == 4) restError += still.restError() / 10;
+            if (i % 5 == 4) {
+                restError += still.restError() / 10;
+                double rms = 0, largest = 0;
+                still.speeds(rms, largest);
+                restRms += rms / 10;
+                restMax = std::max(restMax, largest);
+            }
         }
     }
     state.counters["ms_per_step"] = median;
     state.counters["bytes_per_p"] = bytes;
     state.counters["rest_error_pct"] = 100 * restError;
+    state.counters["rest_rms"] = restRms;
+    state.counters["rest_max"] = restMax;
     state.counters["lost"] = lost;
 }
 BENCHMARK(BM_FluidDamBreak)
