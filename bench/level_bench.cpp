@@ -101,7 +101,7 @@ void BM_LevelLongRun(benchmark::State& state) {
         std::filesystem::remove_all(data);
     }
 }
-BENCHMARK(BM_LevelLongRun)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LevelLongRun)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Each shipped level's own set-up: its colliders, its water, its step and substeps, as its
 // recorded solution plays it (45 s at most). Reports:
