@@ -16,6 +16,9 @@ void sizeAtLeast(std::vector<T>& v, size_t n) {
     if (v.size() < n) v.resize(n);
 }
 
+// Float rounding room for passing a collider over on a bound instead of testing it (world units).
+constexpr float kClearSlack = 1e-4f;
+
 double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -91,6 +94,8 @@ void FluidSimulation::setCapacity(int capacity) {
         if (isActive(i)) remove(i);
     position_.resize(capacity, Vec2(0));
     previous_.resize(capacity, Vec2(0));
+    clearance_.resize(capacity, 0.0f);
+    clearFrom_.resize(capacity, Vec2(0));
     velocity_.resize(capacity, Vec2(0));
     listIndex_.resize(capacity, -1);
     active_.reserve(capacity);
@@ -301,6 +306,17 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
     const float nearSurface = radius;
     const float zReach = params_.contactOffset + radius;
     const float mass = particleMass();
+    const int n = activeCount();
+    // The first substep of a step measures how far each particle is from every collider that
+    // stands still this step (a lower bound, clearance_, from where it ends the substep); later
+    // substeps pass over a still collider for a particle that cannot have come near it since.
+    // A particle in no run of a collider's box was, where the grid sorted it, more than `reach`
+    // from the shape.
+    if (s.first)
+        for (int p = 0; p < n; ++p) {
+            const Vec2 sorted = start_[p] + vel_[p] * s.h;
+            clearance_[id_[p]] = reach - radius - glm::length(pos_[p] - sorted);
+        }
     for (size_t c = 0; c < colliders.size(); ++c) {
         FluidColliderState& col = colliders[c];
         if (!col.active) continue;
@@ -322,8 +338,18 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
         grid_.forEachRunInBox(lo, hi, [&](int first, int last) {
             stats_.colliderTests += last - first;
             for (int p = first; p < last; ++p) {
+                if (still && !s.first) {
+                    // Distances change no faster than the point moves; clear by the margins of
+                    // the test below, it would be passed over there.
+                    const float slack =
+                        clearance_[id_[p]] - glm::length(pos_[p] - clearFrom_[id_[p]]);
+                    if (slack >= params_.contactOffset + kClearSlack &&
+                        slack >= 2.0f * glm::length(pos_[p] - start_[p]) + kClearSlack)
+                        continue;
+                }
                 const Vec3 b = f1.local(pos_[p]);
                 float db = distance(shape, b);
+                if (still && s.first) clearance_[id_[p]] = std::min(clearance_[id_[p]], db);
                 if (!col.blocks) {
                     // Water passes through a trigger and is in it by its centre, as a body
                     // is in one by its own.
@@ -377,6 +403,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     const Vec2 particleVelocity = (pos_[p] - start_[p]) * (1.0f / s.h);
                     const Vec2 surfaceVelocity = (moved - f0.world(end)) * (1.0f / s.h);
                     const float approach = glm::dot(particleVelocity - surfaceVelocity, n);
+                    if (s.first) clearance_[id_[p]] -= glm::length(moved - pos_[p]);
                     pos_[p] = moved;
                     if (approach < 0) {
                         const Vec2 j = n * (approach * mass);
@@ -393,6 +420,9 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
         col.impulse += pushed;
         col.angularImpulse += turned;
     }
+    if (s.first)
+        for (int p = 0; p < n; ++p)
+            clearFrom_[id_[p]] = pos_[p];
 }
 
 void FluidSimulation::updateVelocities(float h) {
@@ -464,15 +494,15 @@ void FluidSimulation::measureDensity(std::vector<float>& ratio) {
 
 size_t FluidSimulation::bytesHeld() const {
     const size_t vec2 = sizeof(Vec2);
-    size_t bytes =
-        (position_.capacity() + previous_.capacity() + velocity_.capacity() +
-         predicted_.capacity() + moved_.capacity() + start_.capacity() + pos_.capacity() +
-         vel_.capacity() + prevPos_.capacity() + prevVel_.capacity() + delta_.capacity()) *
-        vec2;
+    size_t bytes = (position_.capacity() + previous_.capacity() + clearFrom_.capacity() +
+                    velocity_.capacity() + predicted_.capacity() + moved_.capacity() +
+                    start_.capacity() + pos_.capacity() + vel_.capacity() + prevPos_.capacity() +
+                    prevVel_.capacity() + delta_.capacity()) *
+                   vec2;
     bytes += (listIndex_.capacity() + active_.capacity() + id_.capacity() + prevId_.capacity()) *
              sizeof(int);
-    bytes += (lambda_.capacity() + pairGradX_.capacity() + pairGradY_.capacity() +
-              pairClose_.capacity()) *
+    bytes += (lambda_.capacity() + clearance_.capacity() + pairGradX_.capacity() +
+              pairGradY_.capacity() + pairClose_.capacity()) *
              sizeof(float);
     bytes += sums_.capacity() * sizeof(SlotSums);
     return bytes + grid_.bytesHeld();

@@ -159,7 +159,9 @@ class FluidSimulation {
 
     // Particle slots.
     std::vector<Vec2> position_;
-    std::vector<Vec2> previous_;  // position_ before the latest step
+    std::vector<Vec2> previous_;    // position_ before the latest step
+    std::vector<float> clearance_;  // per slot: how far from every still collider, at least,
+    std::vector<Vec2> clearFrom_;   // from here (both taken in a step's first substep)
     std::vector<Vec2> velocity_;
     std::vector<int> listIndex_;  // index in active_, -1 when free
     std::vector<int> active_;

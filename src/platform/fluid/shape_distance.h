@@ -38,7 +38,7 @@ float planeDistance(const ColliderShape& s, Vec2 p);
 
 // Inline: the water's collisions call these for every particle near every collider.
 
-inline float localDistance(const ColliderShape& s, Vec3 p) {
+[[gnu::always_inline]] inline float localDistance(const ColliderShape& s, Vec3 p) {
     switch (s.kind) {
         case ShapeKind::Box: {
             const Vec3 q = glm::abs(p) - s.halfExtents;
@@ -64,7 +64,7 @@ inline Vec3 unitOr(Vec3 v, Vec3 fallback) {
 }
 }  // namespace detail
 
-inline Vec3 localNormal(const ColliderShape& s, Vec3 p, int depthAxis) {
+[[gnu::always_inline]] inline Vec3 localNormal(const ColliderShape& s, Vec3 p, int depthAxis) {
     switch (s.kind) {
         case ShapeKind::Box: {
             const Vec3 q = glm::abs(p) - s.halfExtents;
