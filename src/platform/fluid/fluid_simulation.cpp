@@ -393,13 +393,19 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     end -= localNormal(shape, end, depth) * de;
                     de = 0;
                 }
-                if (end != b) {
+                // The world normal at where the particle ends, wanted for a push or a contact.
+                const bool pushedOut = end != b;
+                const bool touches = s.last && de < params_.contactOffset;
+                const Vec2 endNormal = pushedOut || touches
+                                           ? Vec2(f1.toWorld * localNormal(shape, end, depth))
+                                           : Vec2(0.0f);
+                if (pushedOut) {
                     const Vec2 moved = f1.world(end);
                     // The push the body gets is the momentum the particle loses against it: its
                     // speed into the surface relative to the surface's own motion there. The
                     // correction of its position can be much larger (a body moved over a
                     // particle) without being a blow.
-                    const Vec2 n(f1.toWorld * localNormal(shape, end, depth));
+                    const Vec2 n = endNormal;
                     const Vec2 particleVelocity = (pos_[p] - start_[p]) * (1.0f / s.h);
                     const Vec2 surfaceVelocity = (moved - f0.world(end)) * (1.0f / s.h);
                     const float approach = glm::dot(particleVelocity - surfaceVelocity, n);
@@ -412,9 +418,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                         turned += arm.x * j.y - arm.y * j.x;
                     }
                 }
-                if (s.last && de < params_.contactOffset)
-                    contacts.push_back(
-                        {id_[p], int(c), de, Vec2(f1.toWorld * localNormal(shape, end, depth))});
+                if (touches) contacts.push_back({id_[p], int(c), de, endNormal});
             }
         });
         col.impulse += pushed;
