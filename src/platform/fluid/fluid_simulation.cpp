@@ -307,6 +307,9 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
     const float zReach = params_.contactOffset + radius;
     const float mass = particleMass();
     const int n = activeCount();
+    // How far off a particle is left alone: contacts are reported after the last substep only;
+    // before it, anything not touching a shape (and not about to cross it) is.
+    const float clearOf = s.last ? params_.contactOffset : 1e-6f;
     // The first substep of a step measures how far each particle is from every collider that
     // stands still this step (a lower bound, clearance_, from where it ends the substep); later
     // substeps pass over a still collider for a particle that cannot have come near it since.
@@ -343,7 +346,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     // the test below, it would be passed over there.
                     const float slack =
                         clearance_[id_[p]] - glm::length(pos_[p] - clearFrom_[id_[p]]);
-                    if (slack >= params_.contactOffset + kClearSlack &&
+                    if (slack >= clearOf + kClearSlack &&
                         slack >= 2.0f * glm::length(pos_[p] - start_[p]) + kClearSlack)
                         continue;
                 }
@@ -360,12 +363,11 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     continue;
                 }
                 const Vec3 a = f0.local(start_[p]);
-                // Clear of the shape by more than its contact reach and by twice the way it
-                // moved against it: it cannot have crossed it or come to its tangent plane, so
-                // nothing below would change it (distances change no faster than the point
-                // moves).
+                // Clear of the shape by clearOf and by twice the way it moved against it: it
+                // cannot have crossed it or come to its tangent plane, so nothing below would
+                // change it (distances change no faster than the point moves).
                 const Vec3 path = b - a;
-                if (db >= params_.contactOffset && db * db >= 4.0f * glm::dot(path, path)) continue;
+                if (db >= clearOf && db * db >= 4.0f * glm::dot(path, path)) continue;
                 const float da = distance(shape, a);
                 Vec3 end = b;
                 if (da > nearSurface) {
