@@ -5,6 +5,8 @@
 //   bytes_per_p     bytes of memory per particle held by the solver, its emitter and its table
 //   rest_error_pct  mean compression at rest, per cent of rest density (the same water spread
 //                   flat in the same tank and left to settle)
+//   rest_rms, rest_max  root-mean-square and largest particle speed (m/s) of that water at rest,
+//                   over the same samples
 //   lost            particles outside the tank at the end of the dam break (must be 0)
 #include <benchmark/benchmark.h>
 
@@ -74,6 +76,17 @@ struct Tank {
         }
         return n + (count - solver.activeCount());
     }
+    /// Root-mean-square and largest speed of the water (m/s).
+    void speeds(double& rms, double& largest) const {
+        double sum = 0;
+        largest = 0;
+        for (int i : solver.activeParticles()) {
+            const double v = glm::length(solver.velocities()[i]);
+            sum += v * v;
+            largest = std::max(largest, v);
+        }
+        rms = std::sqrt(sum / std::max(1, solver.activeCount()));
+    }
     double restError() {
         std::vector<float> ratio;
         solver.simulation().measureDensity(ratio);
@@ -94,7 +107,7 @@ struct Tank {
 
 void BM_FluidDamBreak(benchmark::State& state) {
     const int particles = static_cast<int>(state.range(0));
-    double median = 0, bytes = 0, restError = 0;
+    double median = 0, bytes = 0, restError = 0, restRms = 0, restMax = 0;
     int lost = 0;
     for (auto _ : state) {
         Tank dam(particles);
@@ -122,14 +135,93 @@ void BM_FluidDamBreak(benchmark::State& state) {
             still.step();
         for (int i = 0; i < 50; ++i) {
             still.step();
-            if (i % 5 == 4) restError += still.restError() / 10;
+            if (i % 5 == 4) {
+                restError += still.restError() / 10;
+                double rms = 0, largest = 0;
+                still.speeds(rms, largest);
+                restRms += rms / 10;
+                restMax = std::max(restMax, largest);
+            }
         }
     }
     state.counters["ms_per_step"] = median;
     state.counters["bytes_per_p"] = bytes;
     state.counters["rest_error_pct"] = 100 * restError;
+    state.counters["rest_rms"] = restRms;
+    state.counters["rest_max"] = restMax;
     state.counters["lost"] = lost;
 }
+// A pool as wide as the goal glass (11 particles of radius 0.07 across), `rows` deep, settled
+// for 5 s on `substeps` substeps a step (4 on desktop; 1 is the phone set-up). Reports the mean
+// compression at rest (per cent), the rms and largest speed (m/s) over the next second, and the
+// milliseconds of a step.
+void BM_FluidGlassPool(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const int substeps = static_cast<int>(state.range(1));
+    constexpr float radius = 0.07f, spacing = 2 * radius;
+    constexpr int cols = 11;
+    double compression = 0, rms = 0, largest = 0, ms = 0;
+    for (auto _ : state) {
+        rv::Log::setEcho(false);
+        rv::World world;
+        rv::SceneObject& water = world.createObject("Water");
+        rv::FluidSolver& solver = water.addComponent<rv::FluidSolver>();
+        const float width = cols * spacing, height = 1.5f * rows * spacing;
+        auto wall = [&](rv::Vec2 center, rv::Vec2 size) {
+            rv::SceneObject& o = world.createObject("Wall");
+            o.transform().setPosition(rv::Vec3(center, 0));
+            o.addComponent<rv::BoxCollider>().size = rv::Vec3(size, 1);
+            o.addComponent<rv::FluidCollider>();
+        };
+        wall({width / 2, -0.25f}, {width + 1, 0.5f});
+        wall({-0.25f, height / 2}, {0.5f, height + 1});
+        wall({width + 0.25f, height / 2}, {0.5f, height + 1});
+        rv::SceneObject& eo = world.createObject("Emitter");
+        eo.transform().setParent(&water.transform());
+        auto& emitter = eo.addComponent<rv::FluidEmitter>();
+        emitter.blueprint = std::make_shared<rv::FluidBlueprint>();
+        emitter.blueprint->particleCount = cols * rows;
+        emitter.blueprint->particleRadius = radius;
+        emitter.speed = 0;
+        for (int i = 0; i < cols * rows; ++i)
+            emitter.spawnParticle({(static_cast<float>(i % cols) + 0.5f) * spacing,
+                                   (static_cast<float>(i / cols) + 0.5f) * spacing});
+        auto step = [&] {
+            solver.step(kStep, substeps);
+            world.time().fixedTime += kStep;
+        };
+        for (int i = 0; i < 250; ++i)
+            step();
+        std::vector<float> ratio;
+        for (int i = 0; i < 50; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            step();
+            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                      .count() /
+                  50;
+            if (i % 5 != 4) continue;
+            solver.simulation().measureDensity(ratio);
+            double sum = 0, v2 = 0;
+            for (int p : solver.activeParticles()) {
+                sum += std::max(0.0f, ratio[p] - 1.0f);
+                const double v = glm::length(solver.velocities()[p]);
+                v2 += v * v;
+                largest = std::max(largest, v);
+            }
+            compression += sum / solver.activeCount() / 10;
+            rms += std::sqrt(v2 / solver.activeCount()) / 10;
+        }
+    }
+    state.counters["compression_pct"] = 100 * compression;
+    state.counters["rest_rms"] = rms;
+    state.counters["rest_max"] = largest;
+    state.counters["ms_per_step"] = ms;
+}
+BENCHMARK(BM_FluidGlassPool)
+    ->ArgsProduct({{5, 20, 26, 50}, {1, 2, 3, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FluidDamBreak)
     ->Arg(2000)
     ->Arg(10000)

@@ -1,5 +1,6 @@
 #include "goal/lost_pour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "goal/goal_end_trigger.h"
@@ -28,6 +29,7 @@ bool LostPour::PourIsOver(bool& gone) {
         pouring = pouring || !e->emitting || e->speed > 0;
     if (pouring) {
         _atRest = 0.0f;
+        _meanSpeed = restSpeed * 4.0f;
         return false;
     }
     float speed = 0;
@@ -42,8 +44,12 @@ bool LostPour::PourIsOver(bool& gone) {
         }
     }
     gone = count == 0;
-    const bool still = gone || speed / static_cast<float>(count) < restSpeed;
-    _atRest = still ? _atRest + w.time().deltaTime : 0.0f;
+    // The water's mean speed, smoothed over about a second: water at rest still shimmers.
+    const float mean = gone ? 0.0f : speed / static_cast<float>(count);
+    const float dt = w.time().deltaTime;
+    _meanSpeed += (mean - _meanSpeed) * std::min(1.0f, dt);
+    const bool still = gone || _meanSpeed < restSpeed;
+    _atRest = still ? _atRest + dt : 0.0f;
     const float enough = wait > 0 ? wait : end->timeBeforeEnd;
     return end->SecondsSinceWater() >= enough && (gone || _atRest >= restTime);
 }

@@ -16,8 +16,9 @@ class LostPour : public rv::Component {
     /// Seconds without water at the goal before the pour counts as lost; 0 takes the goal's own
     /// end wait.
     float wait = 0.0f;
-    /// Metres per second under which the water counts as at rest (its mean speed), and how long
-    /// it must have stayed so: water pooled behind a ridge may be waiting for the player.
+    /// Metres per second under which the water counts as at rest (its mean speed, smoothed over
+    /// about a second), and how long it must have stayed so: water pooled behind a ridge may be
+    /// waiting for the player.
     float restSpeed = 0.3f;
     float restTime = 6.0f;
 
@@ -37,4 +38,5 @@ class LostPour : public rv::Component {
     rv::Ref<GoalEndTrigger> _end;
     bool _showing = false;
     float _atRest = 0.0f;
+    float _meanSpeed = 0.0f;
 };

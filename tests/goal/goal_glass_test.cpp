@@ -56,9 +56,9 @@ TEST(GoalGlass, WaterPouredInRaisesTheScoreAndTheMeterMeasuresIt) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
             world.step(1.0f / 60.0f);
     };
-    run(1.0f);
+    run(0.6f);  // the first water is still falling
     EXPECT_EQ(score->score, 0);
-    run(9.0f);
+    run(9.4f);
     EXPECT_EQ(emitter.activeCount(), 260);
     EXPECT_GT(floatBody->position().y, 1 + 1.2f) << "the float rides on the water";
     EXPECT_GE(score->score, 2);

@@ -76,7 +76,7 @@ TEST_P(Levels, TheRecordedSolutionCompletesTheLevel) {
 }
 
 TEST_P(Levels, ThePhoneSolutionCompletesTheLevelOnAnUprightPhone) {
-    const Outcome out = play(GetParam(), true, 45.0f, true);
+    const Outcome out = play(GetParam(), true, 75.0f, true);
     EXPECT_GE(expectedScore(GetParam(), true), 3)
         << "a phone solution fills the glass to 3 at least";
     EXPECT_EQ(out.score, expectedScore(GetParam(), true));

@@ -7,7 +7,7 @@ from level_input import drag
 from level_parts import BLUEPRINTS, level, spout
 
 NAME = "Level2"
-SCORE = 3
+SCORE = 4
 # What the solution scores on an upright phone with the phone set-up.
 PHONE_SCORE = 4
 
@@ -29,23 +29,11 @@ RIDGE_LOWERED = (RIDGE[0], 3.9)
 HUMP_LOWERED = (HUMP[0], 3.4)
 
 
-# The phone's pour: still fewer particles than the desktop's, but more water in all.
-PHONE_POUR = "Settings/Blueprints/Level2 Pour Mobile"
-
-
-def templates():
-    return {PHONE_POUR: {"type": "FluidBlueprint", "particleCount": 270, "particleRadius": 0.07,
-                         "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}}
-
-
 def scene():
     return level(NAME, 1, [([LIP, HUMP, RIDGE], False),
                            ([RIDGE, HOLLOW] + LEFT_SLOPE, True)],
                  goal_x=5.8, goal_y=-0.4,
-                 # Phones pour a little more: their coarser water leaves more of itself behind
-                 # in the hollow and on the way.
-                 spouts=[spout("Spout", (-5.0, 8.8), -60, BLUEPRINTS["Small"], speed=2.0,
-                               phone=PHONE_POUR)],
+                 spouts=[spout("Spout", (-5.0, 8.8), -60, BLUEPRINTS["Small"], speed=2.0)],
                  immovable=IMMOVABLE, play=(0.45, 3.5),
                  follow={"distanceBeforeMove": 12.0})
 

@@ -11,7 +11,7 @@ from scene_parts import box_wall, mesh, tank
 NAME = "Level4"
 SCORE = 4
 # What the solution scores on an upright phone with the phone set-up.
-PHONE_SCORE = 3
+PHONE_SCORE = 4
 
 GOAL_X = 5.4
 # The ground (x decreasing): from the glass's rim up a little, down into a dip and up again to

@@ -12,7 +12,7 @@ from scene_parts import box_wall, mesh
 NAME = "Level6"
 SCORE = 4
 # What the solution scores on an upright phone with the phone set-up.
-PHONE_SCORE = 3
+PHONE_SCORE = 4
 
 GOAL_X = 5.4
 # The glass stands a little low, so the ground runs down to it steeply enough to drain.
@@ -118,7 +118,7 @@ def scene():
     (x0, _), (x1, y1) = TANK_INNER
     tap_at = ((x0 + x1) / 2 - 0.3, y1 + 1.5)
     return level(NAME, 1, [(GROUND, False)], goal_x=GOAL_X, goal_y=GOAL_Y,
-                 spouts=[spout("Tap", tap_at, -90, BLUEPRINTS["Medium"], speed=4.0, width=0.6,
+                 spouts=[spout("Tap", tap_at, -90, BLUEPRINTS["Small"], speed=4.0, width=0.6,
                                seed=6)],
                  props=[reservoir(), splash_guard()], immovable=[0, 2], play=(-0.6, 4.1),
                  follow={"distanceBeforeMove": 12.0})

@@ -12,8 +12,10 @@ struct FluidContact {
     int bodyA = -1;
     /// The collider index in the fluid collider world (FluidColliderWorld::handle(bodyB)).
     int bodyB = -1;
-    /// Signed distance from the particle's centre to the collider's surface, world units;
-    /// negative inside. A particle resting on a collider sits at about 0.
+    /// Signed distance to the collider's surface, world units, negative inside: for a collider
+    /// that blocks the water, from the particle's surface (its centre less its radius), so a
+    /// particle resting on it sits at about 0 with its centre a radius off; for a trigger, which
+    /// the water passes through, from the particle's centre.
     float distance = 0;
     /// The collider's outward surface normal nearest the particle, in the plane.
     Vec2 normal{0, 1};

@@ -38,7 +38,8 @@ class FluidEmitter : public Component {
     void setEmitting(bool on) { emitting = on; }
     /// The blueprint's particle count (0 without a blueprint).
     int capacity() const;
-    /// Particles alive now.
+    /// Particles alive now. Water that the solver took out for leaving the level still counts
+    /// until its life runs out, so the emitter does not pour it again.
     int activeCount() const { return activeCount_; }
     /// Seconds left per particle, by index inside the emitter. Setting one to 0 (or less)
     /// removes that particle at the start of the next fluid step.

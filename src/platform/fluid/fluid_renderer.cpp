@@ -210,7 +210,8 @@ bool FluidRenderer::gather(const FluidSolver& s, float radius, Vec2& lo, Vec2& h
     hi = Vec2(-INFINITY);
     for (int i : s.activeParticles()) {
         if (i < 0 || i >= static_cast<int>(positions.size())) continue;
-        const Vec2 p = positions[static_cast<size_t>(i)];
+        // Drawn between the last two physics steps, not at the latest.
+        const Vec2 p = s.drawnPosition(i);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
         Vec2 trail(0.0f);
         if (seconds > 0 && i < static_cast<int>(velocities.size())) {

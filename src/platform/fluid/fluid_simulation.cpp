@@ -1,6 +1,7 @@
 #include "platform/fluid/fluid_simulation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/fluid/kernels.h"
@@ -13,6 +14,14 @@ namespace {
 template <class T>
 void sizeAtLeast(std::vector<T>& v, size_t n) {
     if (v.size() < n) v.resize(n);
+}
+
+// Float rounding room for passing a collider over on a bound instead of testing it (world units).
+constexpr float kClearSlack = 1e-4f;
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 Vec2 clampLength(Vec2 v, float maxLength) {
@@ -38,15 +47,16 @@ void planeBounds(const ColliderShape& s, const ShapeFrame& f, Vec2& lo, Vec2& hi
     zHi = f.center.z + extent.z;
 }
 
-// Walks from a toward b with steps no longer than the distance to the surface, so it never
-// passes through; returns the fraction of the way at which it comes within `skin` of it.
-float advanceToSurface(const ColliderShape& s, Vec3 a, Vec3 b, float skin) {
+// Walks from a toward b with steps no longer than the distance to the surface grown by
+// `radius`, so it never passes through; returns the fraction of the way at which it comes
+// within `skin` of it.
+float advanceToSurface(const ColliderShape& s, float radius, Vec3 a, Vec3 b, float skin) {
     const Vec3 d = b - a;
     const float len = glm::length(d);
     if (len < 1e-9f) return 1.0f;
     float t = 0;
     for (int i = 0; i < 32; ++i) {
-        const float dist = localDistance(s, a + d * t);
+        const float dist = localDistance(s, a + d * t) - radius;
         if (dist <= skin) return t;
         t += (dist - 0.5f * skin) / len;
         if (t >= 1.0f) return 1.0f;
@@ -83,6 +93,9 @@ void FluidSimulation::setCapacity(int capacity) {
     for (int i = capacity; i < this->capacity(); ++i)
         if (isActive(i)) remove(i);
     position_.resize(capacity, Vec2(0));
+    previous_.resize(capacity, Vec2(0));
+    clearance_.resize(capacity, 0.0f);
+    clearFrom_.resize(capacity, Vec2(0));
     velocity_.resize(capacity, Vec2(0));
     listIndex_.resize(capacity, -1);
     active_.reserve(capacity);
@@ -100,7 +113,7 @@ void FluidSimulation::setCapacity(int capacity) {
 }
 
 void FluidSimulation::spawn(int i, Vec2 position, Vec2 velocity) {
-    position_[i] = position;
+    position_[i] = previous_[i] = position;
     velocity_[i] = velocity;
     if (listIndex_[i] < 0) {
         listIndex_[i] = static_cast<int>(active_.size());
@@ -126,7 +139,12 @@ float FluidSimulation::particleMass() const {
 void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState> colliders,
                            FluidContacts& contacts) {
     contacts.clear();
+    stats_ = FluidStepStats{};
     if (!(dt > 0) || active_.empty()) return;
+    const double start = timing_ ? secondsNow() : 0.0;
+    std::copy(position_.begin(), position_.end(), previous_.begin());
+    removeLeavers(colliders);
+    if (active_.empty()) return;
     substeps = std::max(1, substeps);
     const float h = dt / static_cast<float>(substeps);
     for (int k = 0; k < substeps; ++k) {
@@ -135,14 +153,53 @@ void FluidSimulation::step(float dt, int substeps, std::span<FluidColliderState>
         predict(s);
         sortIntoGrid(s);
         solveDensity();
-        collide(s, colliders, contacts);
+        if (timing_) {
+            const double t0 = secondsNow();
+            collide(s, colliders, contacts);
+            stats_.collideSeconds += secondsNow() - t0;
+        } else {
+            collide(s, colliders, contacts);
+        }
         updateVelocities(h);
         applyViscosity();
         finish(s);
     }
+    stats_.cellSize = grid_.cellSize();
+    if (timing_) stats_.seconds = secondsNow() - start;
 }
 
 // --- the phases -----------------------------------------------------------------------------
+
+void FluidSimulation::removeLeavers(std::span<const FluidColliderState> colliders) {
+    // The level's bounds are the colliders that meet the plane, where they were and are.
+    Vec2 lo(0.0f), hi(0.0f);
+    bool any = false;
+    for (const FluidColliderState& c : colliders) {
+        if (!c.active) continue;
+        for (const ColliderShape* shape : {&c.from, &c.to}) {
+            Vec2 l, h;
+            float zLo, zHi;
+            planeBounds(*shape, ShapeFrame::of(*shape), l, h, zLo, zHi);
+            if (zLo > params_.contactOffset || zHi < -params_.contactOffset) continue;
+            lo = any ? glm::min(lo, l) : l;
+            hi = any ? glm::max(hi, h) : h;
+            any = true;
+        }
+    }
+    if (!any) return;
+    const float bottom = lo.y - params_.fallMargin;
+    const Vec2 farLo(lo.x - params_.outsideMargin, bottom);
+    const Vec2 farHi = hi + Vec2(params_.outsideMargin);
+    // Backwards, so the particle that a removal moves into place has been looked at already.
+    // A position that is not a number is out too.
+    for (int k = activeCount() - 1; k >= 0; --k) {
+        const Vec2 p = position_[active_[k]];
+        if (!(p.x >= farLo.x && p.y >= farLo.y && p.x <= farHi.x && p.y <= farHi.y)) {
+            remove(active_[k]);
+            ++stats_.left;
+        }
+    }
+}
 
 void FluidSimulation::predict(const Substep& s) {
     const Vec2 g = params_.gravity * s.h;
@@ -239,44 +296,85 @@ void FluidSimulation::solveDensity() {
 
 void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> colliders,
                               FluidContacts& contacts) {
-    const float reach = params_.maxSpeed * s.h + grid_.cellSize() + params_.contactOffset;
-    const float nearSurface = params_.particleRadius;
+    // A particle keeps its radius from every shape: the distances below are from its surface,
+    // so one resting on a shape sits at 0 with its centre a radius off.
+    const float radius = params_.particleRadius;
+    const auto distance = [radius](const ColliderShape& shape, Vec3 p) {
+        return localDistance(shape, p) - radius;
+    };
+    const float reach = params_.maxSpeed * s.h + grid_.cellSize() + params_.contactOffset + radius;
+    const float nearSurface = radius;
+    const float zReach = params_.contactOffset + radius;
     const float mass = particleMass();
+    const int n = activeCount();
+    // How far off a particle is left alone: contacts are reported after the last substep only;
+    // before it, anything not touching a shape (and not about to cross it) is.
+    const float clearOf = s.last ? params_.contactOffset : 1e-6f;
+    // The first substep of a step measures how far each particle is from every collider that
+    // stands still this step (a lower bound, clearance_, from where it ends the substep); later
+    // substeps pass over a still collider for a particle that cannot have come near it since.
+    // A particle in no run of a collider's box was, where the grid sorted it, more than `reach`
+    // from the shape.
+    if (s.first)
+        for (int p = 0; p < n; ++p) {
+            const Vec2 sorted = start_[p] + vel_[p] * s.h;
+            clearance_[id_[p]] = reach - radius - glm::length(pos_[p] - sorted);
+        }
     for (size_t c = 0; c < colliders.size(); ++c) {
         FluidColliderState& col = colliders[c];
         if (!col.active) continue;
         const ColliderShape& shape = col.to;
-        const ShapeFrame f0 = ShapeFrame::between(col.from, col.to, s.t0);
-        const ShapeFrame f1 = ShapeFrame::between(col.from, col.to, s.t1);
+        // Most colliders stand still: one frame for the whole substep.
+        const bool still = col.from.center == col.to.center && col.from.rotation == col.to.rotation;
+        const ShapeFrame f1 =
+            still ? ShapeFrame::of(col.to) : ShapeFrame::between(col.from, col.to, s.t1);
+        const ShapeFrame f0 = still ? f1 : ShapeFrame::between(col.from, col.to, s.t0);
         const int depth = depthAxis(f1);
         Vec2 lo0, hi0, lo1, hi1;
         float zLo0, zHi0, zLo1, zHi1;
         planeBounds(col.from, f0, lo0, hi0, zLo0, zHi0);
         planeBounds(shape, f1, lo1, hi1, zLo1, zHi1);
-        if (std::min(zLo0, zLo1) > params_.contactOffset ||
-            std::max(zHi0, zHi1) < -params_.contactOffset)
-            continue;
+        if (std::min(zLo0, zLo1) > zReach || std::max(zHi0, zHi1) < -zReach) continue;
         const Vec2 lo = glm::min(lo0, lo1) - Vec2(reach), hi = glm::max(hi0, hi1) + Vec2(reach);
         Vec3 pushed(0.0f);
         float turned = 0;
         grid_.forEachRunInBox(lo, hi, [&](int first, int last) {
+            stats_.colliderTests += last - first;
             for (int p = first; p < last; ++p) {
+                if (still && !s.first) {
+                    // Distances change no faster than the point moves; clear by the margins of
+                    // the test below, it would be passed over there.
+                    const float slack =
+                        clearance_[id_[p]] - glm::length(pos_[p] - clearFrom_[id_[p]]);
+                    if (slack >= clearOf + kClearSlack &&
+                        slack >= 2.0f * glm::length(pos_[p] - start_[p]) + kClearSlack)
+                        continue;
+                }
                 const Vec3 b = f1.local(pos_[p]);
-                float db = localDistance(shape, b);
+                float db = distance(shape, b);
+                if (still && s.first) clearance_[id_[p]] = std::min(clearance_[id_[p]], db);
                 if (!col.blocks) {
-                    if (s.last && db < params_.contactOffset)
-                        contacts.push_back(
-                            {id_[p], int(c), db, Vec2(f1.toWorld * localNormal(shape, b, depth))});
+                    // Water passes through a trigger and is in it by its centre, as a body
+                    // is in one by its own.
+                    const float centre = db + radius;
+                    if (s.last && centre < params_.contactOffset)
+                        contacts.push_back({id_[p], int(c), centre,
+                                            Vec2(f1.toWorld * localNormal(shape, b, depth))});
                     continue;
                 }
                 const Vec3 a = f0.local(start_[p]);
-                const float da = localDistance(shape, a);
+                // Clear of the shape by clearOf and by twice the way it moved against it: it
+                // cannot have crossed it or come to its tangent plane, so nothing below would
+                // change it (distances change no faster than the point moves).
+                const Vec3 path = b - a;
+                if (db >= clearOf && db * db >= 4.0f * glm::dot(path, path)) continue;
+                const float da = distance(shape, a);
                 Vec3 end = b;
                 if (da > nearSurface) {
                     // Clearly outside at the start: it can only have crossed the shape if its
                     // path is at least as long as the two distances together.
                     if (db < 0 || glm::length(b - a) >= da + db) {
-                        const float t = advanceToSurface(shape, a, b, 1e-4f);
+                        const float t = advanceToSurface(shape, radius, a, b, 1e-4f);
                         if (t < 1.0f) {
                             const Vec3 hit = a + (b - a) * t;
                             const Vec3 n = localNormal(shape, hit, depth);
@@ -292,21 +390,28 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                     const float plane = da + glm::dot(b - a, n);
                     if (plane < 0) end = b - n * plane;
                 }
-                float de = end == b ? db : localDistance(shape, end);
+                float de = end == b ? db : distance(shape, end);
                 if (de < 0) {
                     end -= localNormal(shape, end, depth) * de;
                     de = 0;
                 }
-                if (end != b) {
+                // The world normal at where the particle ends, wanted for a push or a contact.
+                const bool pushedOut = end != b;
+                const bool touches = s.last && de < params_.contactOffset;
+                const Vec2 endNormal = pushedOut || touches
+                                           ? Vec2(f1.toWorld * localNormal(shape, end, depth))
+                                           : Vec2(0.0f);
+                if (pushedOut) {
                     const Vec2 moved = f1.world(end);
                     // The push the body gets is the momentum the particle loses against it: its
                     // speed into the surface relative to the surface's own motion there. The
                     // correction of its position can be much larger (a body moved over a
                     // particle) without being a blow.
-                    const Vec2 n(f1.toWorld * localNormal(shape, end, depth));
+                    const Vec2 n = endNormal;
                     const Vec2 particleVelocity = (pos_[p] - start_[p]) * (1.0f / s.h);
                     const Vec2 surfaceVelocity = (moved - f0.world(end)) * (1.0f / s.h);
                     const float approach = glm::dot(particleVelocity - surfaceVelocity, n);
+                    if (s.first) clearance_[id_[p]] -= glm::length(moved - pos_[p]);
                     pos_[p] = moved;
                     if (approach < 0) {
                         const Vec2 j = n * (approach * mass);
@@ -315,14 +420,15 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                         turned += arm.x * j.y - arm.y * j.x;
                     }
                 }
-                if (s.last && de < params_.contactOffset)
-                    contacts.push_back(
-                        {id_[p], int(c), de, Vec2(f1.toWorld * localNormal(shape, end, depth))});
+                if (touches) contacts.push_back({id_[p], int(c), de, endNormal});
             }
         });
         col.impulse += pushed;
         col.angularImpulse += turned;
     }
+    if (s.first)
+        for (int p = 0; p < n; ++p)
+            clearFrom_[id_[p]] = pos_[p];
 }
 
 void FluidSimulation::updateVelocities(float h) {
@@ -394,14 +500,15 @@ void FluidSimulation::measureDensity(std::vector<float>& ratio) {
 
 size_t FluidSimulation::bytesHeld() const {
     const size_t vec2 = sizeof(Vec2);
-    size_t bytes = (position_.capacity() + velocity_.capacity() + predicted_.capacity() +
-                    moved_.capacity() + start_.capacity() + pos_.capacity() + vel_.capacity() +
-                    prevPos_.capacity() + prevVel_.capacity() + delta_.capacity()) *
+    size_t bytes = (position_.capacity() + previous_.capacity() + clearFrom_.capacity() +
+                    velocity_.capacity() + predicted_.capacity() + moved_.capacity() +
+                    start_.capacity() + pos_.capacity() + vel_.capacity() + prevPos_.capacity() +
+                    prevVel_.capacity() + delta_.capacity()) *
                    vec2;
     bytes += (listIndex_.capacity() + active_.capacity() + id_.capacity() + prevId_.capacity()) *
              sizeof(int);
-    bytes += (lambda_.capacity() + pairGradX_.capacity() + pairGradY_.capacity() +
-              pairClose_.capacity()) *
+    bytes += (lambda_.capacity() + clearance_.capacity() + pairGradX_.capacity() +
+              pairGradY_.capacity() + pairClose_.capacity()) *
              sizeof(float);
     bytes += sums_.capacity() * sizeof(SlotSums);
     return bytes + grid_.bytesHeld();

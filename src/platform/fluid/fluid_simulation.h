@@ -40,6 +40,12 @@ struct FluidParameters {
     float artificialPressure = 0.002f;
     /// Contacts are reported for particles closer than this to a collider (world units).
     float contactOffset = 0.1f;
+    /// Water this far below the lowest collider has left the level (world units): nothing can
+    /// catch it any more, so it is taken out instead of falling for ever.
+    float fallMargin = 2.0f;
+    /// The same beyond the colliders' other sides (world units), wide enough for any splash
+    /// to come back from.
+    float outsideMargin = 20.0f;
 
     friend bool operator==(const FluidParameters&, const FluidParameters&) = default;
 };
@@ -59,6 +65,19 @@ struct FluidColliderState {
     Vec3 impulse{0, 0, 0};
     /// Newton metre seconds about the shape's centre (z axis) from the same pushes.
     float angularImpulse = 0;
+};
+
+/// What the latest step did, for benchmarks and tests.
+struct FluidStepStats {
+    /// Particle-collider tests over all substeps.
+    long colliderTests = 0;
+    /// The neighbour grid's cell at the last substep (world units).
+    float cellSize = 0;
+    /// Particles taken out at the start of the step for having left the level.
+    int left = 0;
+    /// Seconds the step took, and of them the collisions, while timing is on.
+    double seconds = 0;
+    double collideSeconds = 0;
 };
 
 class FluidSimulation {
@@ -82,15 +101,22 @@ class FluidSimulation {
 
     /// Advances the fluid by `dt` seconds in `substeps` equal substeps against `colliders`,
     /// adding the particles' pushes to each collider's impulse. `contacts` is cleared and
-    /// refilled with the particles near colliders at the end.
+    /// refilled with the particles near colliders at the end. First, particles that have left
+    /// the level (below the lowest collider by fallMargin, or beyond the colliders' other sides
+    /// by outsideMargin) are removed, so water falling off the level stops costing anything;
+    /// without colliders nothing is removed.
     void step(float dt, int substeps, std::span<FluidColliderState> colliders,
               FluidContacts& contacts);
 
     /// World positions per slot (z = 0); slots not in use hold their last value.
     std::span<const Vec2> positions() const { return position_; }
+    /// The positions per slot before the latest step (a particle made since: where it was
+    /// made), for drawing between the two.
+    std::span<const Vec2> previousPositions() const { return previous_; }
     /// Metres per second per slot.
     std::span<const Vec2> velocities() const { return velocity_; }
-    void setPosition(int i, Vec2 p) { position_[i] = p; }
+    /// Puts a particle at `p` at once (drawn there, not on its way).
+    void setPosition(int i, Vec2 p) { position_[i] = previous_[i] = p; }
     void setVelocity(int i, Vec2 v) { velocity_[i] = v; }
     /// Kilograms per particle.
     float particleMass() const;
@@ -98,6 +124,9 @@ class FluidSimulation {
     void measureDensity(std::vector<float>& ratio);
     /// Bytes held per particle slot by the particle arrays and the step's scratch arrays.
     size_t bytesHeld() const;
+    const FluidStepStats& lastStepStats() const { return stats_; }
+    /// Times each step and its collisions into lastStepStats() (for benchmarks).
+    void setTiming(bool on) { timing_ = on; }
 
   private:
     struct Substep {
@@ -107,6 +136,7 @@ class FluidSimulation {
         bool first;
         bool last;
     };
+    void removeLeavers(std::span<const FluidColliderState> colliders);
     void placeSinks(int n);
     void predict(const Substep& s);
     void sortIntoGrid(const Substep& s);
@@ -124,9 +154,14 @@ class FluidSimulation {
     float restKernelSum_ = 1;  // the kernel sum of a particle in a square lattice at rest
     float restStiffness_ = 1;  // its sum of squared constraint gradients
     float closeKernel_ = 1;    // the kernel at the artificial-pressure distance
+    FluidStepStats stats_;
+    bool timing_ = false;
 
     // Particle slots.
     std::vector<Vec2> position_;
+    std::vector<Vec2> previous_;    // position_ before the latest step
+    std::vector<float> clearance_;  // per slot: how far from every still collider, at least,
+    std::vector<Vec2> clearFrom_;   // from here (both taken in a step's first substep)
     std::vector<Vec2> velocity_;
     std::vector<int> listIndex_;  // index in active_, -1 when free
     std::vector<int> active_;

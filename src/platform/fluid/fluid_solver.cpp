@@ -129,6 +129,12 @@ void FluidSolver::pushBodies(FluidColliderWorld& colliders) {
     }
 }
 
+Vec2 FluidSolver::drawnPosition(int particle) const {
+    const Vec2 from = sim_.previousPositions()[static_cast<size_t>(particle)];
+    const Vec2 to = sim_.positions()[static_cast<size_t>(particle)];
+    return from + (to - from) * world().time().physicsBlend;
+}
+
 void FluidSolver::boxQuery(const FluidBoxQuery& query, FluidBoxHits& out) const {
     out.clear();
     ColliderShape box;

@@ -61,6 +61,10 @@ class FluidSolver : public Component {
     std::span<const Vec2> positions() const { return sim_.positions(); }
     std::span<const Vec2> velocities() const { return sim_.velocities(); }
     bool isActive(int particle) const { return sim_.isActive(particle); }
+    /// Where to draw a particle this frame: between its positions at the last two physics
+    /// steps, by the frame's physics blend (Time::physicsBlend), so the water flows smoothly at
+    /// any frame rate.
+    Vec2 drawnPosition(int particle) const;
     /// Particles alive in all emitters.
     int activeCount() const { return sim_.activeCount(); }
     /// The solver particle indices in use, in no particular order.

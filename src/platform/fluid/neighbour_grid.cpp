@@ -44,8 +44,10 @@ void NeighbourGrid::build(std::span<const Vec2> points, float cellSize, Vec2 lo,
         width_ = height_ = 0;
         return;
     }
-    // Far-flung particles must not make the grid huge: keep at most a few cells per point.
-    const double maxCells = 4.0 * count_ + 1024.0;
+    // Far-flung particles must not make the grid huge: keep at most a few cells per point, or
+    // a level's worth (the solver takes out water that leaves the level) when that is more.
+    // Empty cells cost little: a clear and a prefix sum, and the pair search skips them.
+    const double maxCells = std::max(4.0 * count_ + 1024.0, double(kLevelCells));
     double cell = std::max(cellSize, 1e-6f);
     const double spanX = std::max(double(hi.x - lo.x), 0.0);
     const double spanY = std::max(double(hi.y - lo.y), 0.0);
@@ -152,42 +154,43 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius) {
     const int reach = radius <= cell_ ? 1 : static_cast<int>(std::ceil(radius / cell_));
     const Vec2* pts = sorted.data();
     int used = 0;
-    for (int cy = 0; cy < height_; ++cy) {
+    // Only the cells that hold points, in cell order: the slots run through them.
+    for (int next = 0; next < count_;) {
+        const int cell = cellOf_[order_[next]];
+        const int cy = cell / width_, cx = cell - cy * width_;
+        const int first = next;
+        const int last = cellStart_[cell + 1];
+        next = last;
         const int yEnd = std::min(cy + reach, height_ - 1);
-        for (int cx = 0; cx < width_; ++cx) {
-            const int first = cellStart_[cy * width_ + cx];
-            const int last = cellStart_[cy * width_ + cx + 1];
-            if (first == last) continue;
-            const int xa = std::max(cx - reach, 0), xb = std::min(cx + reach, width_ - 1);
-            const int rowEnd = cellStart_[cy * width_ + xb + 1];
-            int above = 0;
-            for (int y = cy + 1; y <= yEnd; ++y)
-                above += cellStart_[y * width_ + xb + 1] - cellStart_[y * width_ + xa];
-            // The worst case is every candidate, plus a block's overhang; grow before a cell
-            // whose worst case would not fit, so the inner loops never check. Once warm it
-            // always fits.
-            const size_t worst =
-                static_cast<size_t>(used) +
-                static_cast<size_t>(last - first) * static_cast<size_t>(rowEnd - first + above) +
-                static_cast<size_t>(4 + kPairSlack);
-            if (second_.size() < worst) {
-                second_.resize(std::max(second_.size() * 2, worst));
-                first_.resize(second_.size());
-            }
-            int* outA = first_.data();
-            int* outB = second_.data();
-            for (int i = first; i < last; ++i)
-                for (int j = i + 1; j < last; ++j) {
-                    const float dx = pts[i].x - pts[j].x, dy = pts[i].y - pts[j].y;
-                    outA[used] = i;
-                    outB[used] = j;
-                    used += dx * dx + dy * dy < r2;
-                }
-            used = appendNear(pts, first, last, last, rowEnd, r2, outA, outB, used);
-            for (int y = cy + 1; y <= yEnd; ++y)
-                used = appendNear(pts, first, last, cellStart_[y * width_ + xa],
-                                  cellStart_[y * width_ + xb + 1], r2, outA, outB, used);
+        const int xa = std::max(cx - reach, 0), xb = std::min(cx + reach, width_ - 1);
+        const int rowEnd = cellStart_[cy * width_ + xb + 1];
+        int above = 0;
+        for (int y = cy + 1; y <= yEnd; ++y)
+            above += cellStart_[y * width_ + xb + 1] - cellStart_[y * width_ + xa];
+        // The worst case is every candidate, plus a block's overhang; grow before a cell
+        // whose worst case would not fit, so the inner loops never check. Once warm it
+        // always fits.
+        const size_t worst =
+            static_cast<size_t>(used) +
+            static_cast<size_t>(last - first) * static_cast<size_t>(rowEnd - first + above) +
+            static_cast<size_t>(4 + kPairSlack);
+        if (second_.size() < worst) {
+            second_.resize(std::max(second_.size() * 2, worst));
+            first_.resize(second_.size());
         }
+        int* outA = first_.data();
+        int* outB = second_.data();
+        for (int i = first; i < last; ++i)
+            for (int j = i + 1; j < last; ++j) {
+                const float dx = pts[i].x - pts[j].x, dy = pts[i].y - pts[j].y;
+                outA[used] = i;
+                outB[used] = j;
+                used += dx * dx + dy * dy < r2;
+            }
+        used = appendNear(pts, first, last, last, rowEnd, r2, outA, outB, used);
+        for (int y = cy + 1; y <= yEnd; ++y)
+            used = appendNear(pts, first, last, cellStart_[y * width_ + xa],
+                              cellStart_[y * width_ + xb + 1], r2, outA, outB, used);
     }
     pairCount_ = used;
     sizeAtLeast(first_, static_cast<size_t>(used) + kPairSlack);

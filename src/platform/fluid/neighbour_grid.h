@@ -33,6 +33,9 @@ class NeighbourGrid {
     const int* firsts() const { return first_.data(); }
     const int* seconds() const { return second_.data(); }
     static constexpr int kPairSlack = 4;
+    /// Cells the grid may always take, however few the points: enough for a level's water at
+    /// the cell size it asks for.
+    static constexpr int kLevelCells = 1 << 16;
     /// The number of pairs found (each counted once).
     int pairCount() const { return pairCount_; }
 

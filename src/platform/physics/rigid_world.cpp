@@ -448,10 +448,16 @@ void RigidWorld::step(float dt) {
 void RigidWorld::writeBack() {
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
-        Transform& t = b->rigidbody->transform();
-        if (b->kinematic ? b->movedThisStep : b->body->isActive()) {
+        Rigidbody& r = *b->rigidbody;
+        Transform& t = r.transform();
+        r.drawBlends_ = b->kinematic ? b->movedThisStep : b->body->isActive();
+        if (r.drawBlends_) {
+            r.drawFrom_ = t.position();
+            r.drawFromRotation_ = t.rotation();
             const btTransform& w = b->body->getWorldTransform();
             t.setPositionAndRotation(fromBt(w.getOrigin()), fromBt(w.getRotation()));
+            r.drawTo_ = t.position();
+            r.drawToRotation_ = t.rotation();
         }
         b->movedThisStep = false;
         b->lastPosition = t.position();

@@ -87,4 +87,14 @@ void Rigidbody::wakeUp() {
     if (body_) body_->activate(true);
 }
 
+bool Rigidbody::drawnPose(float blend, Vec3& position, Quat& rotation) const {
+    if (!drawBlends_ || !body_) return false;
+    // Moved by the game since the step: drawn where the game put it.
+    if (transform().position() != drawTo_ || transform().rotation() != drawToRotation_)
+        return false;
+    position = drawFrom_ + (drawTo_ - drawFrom_) * blend;
+    rotation = glm::slerp(drawFromRotation_, drawToRotation_, blend);
+    return true;
+}
+
 }  // namespace rv

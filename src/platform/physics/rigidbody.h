@@ -2,6 +2,7 @@
 // Rigid bodies: what makes an object's colliders move under forces, or under the game's hand.
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/drawn_pose.h"
 
 class btRigidBody;
 
@@ -24,7 +25,7 @@ enum class ForceMode {
 /// transform is written back after each physics step. A kinematic one goes only where the game
 /// sends it with movePosition and moveRotation, and pushes dynamic bodies out of its way. Setting
 /// the transform of either kind makes the body jump there, keeping its velocity.
-class Rigidbody : public Component {
+class Rigidbody : public Component, public DrawnPose {
   public:
     /// Kilograms; a dynamic body needs more than zero (smaller values count as 1e-3 kg).
     float mass = 1.0f;
@@ -61,6 +62,8 @@ class Rigidbody : public Component {
     /// True while the rigid world has put the body to rest.
     bool isSleeping() const;
     void wakeUp();
+    /// Between the body's poses at the last two physics steps (see DrawnPose).
+    bool drawnPose(float blend, Vec3& position, Quat& rotation) const override;
 
   protected:
     void onEnable() override;
@@ -76,6 +79,10 @@ class Rigidbody : public Component {
     // Kept while the body is out of the physics world, so a velocity set early is not lost.
     Vec3 velocity_{0, 0, 0};
     Vec3 angularVelocity_{0, 0, 0};
+    // The poses before and after the latest physics step that moved the body, for drawing.
+    bool drawBlends_ = false;
+    Vec3 drawFrom_{0, 0, 0}, drawTo_{0, 0, 0};
+    Quat drawFromRotation_{1, 0, 0, 0}, drawToRotation_{1, 0, 0, 0};
 };
 
 }  // namespace rv

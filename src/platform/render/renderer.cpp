@@ -15,6 +15,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_library.h"
+#include "platform/scene/drawn_pose.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -301,6 +302,26 @@ void Renderer::dropDeadResources() {
     }
 }
 
+namespace {
+// The model matrix of an object at this frame's time: an object moved by the physics steps, and
+// what hangs below it, is drawn between the last two steps' poses rather than at the latest.
+Mat4 drawnModel(const SceneObject& o, const Mat4& model, float blend) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (const auto& c : t->object().components()) {
+            const auto* mover = dynamic_cast<const DrawnPose*>(c.get());
+            if (!mover) continue;
+            Vec3 p;
+            Quat q;
+            if (!c->alive() || !c->enabled() || !mover->drawnPose(blend, p, q)) return model;
+            const Mat4 drawn = glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q);
+            const Mat4 toLocal = glm::mat4_cast(glm::conjugate(t->rotation())) *
+                                 glm::translate(Mat4(1.0f), -t->position());
+            return drawn * toLocal * model;
+        }
+    return model;
+}
+}  // namespace
+
 void Renderer::drawScene(World& world, IVec2 viewport) {
     if (!meshProgram_) setUp();
     if (++frames_ % 120 == 0) dropDeadResources();
@@ -332,7 +353,8 @@ void Renderer::drawScene(World& world, IVec2 viewport) {
                 if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
                     const Material* m = r->drawnMaterial();
                     if (!m) m = &kDefault;
-                    const Mat4 model = r->transform().localToWorld();
+                    const Mat4 model =
+                        drawnModel(o, r->transform().localToWorld(), world.time().physicsBlend);
                     draws.push_back({r->mesh().get(), m, model,
                                      glm::dot(Vec3(model[3]) - eye, forward), m->renderQueue});
                 } else if (auto* d = dynamic_cast<SceneDrawable*>(c.get())) {

@@ -25,6 +25,11 @@ struct Time {
     float maximumDeltaTime = 1.0f / 3.0f;
     /// At most this many physics steps run in one frame; the rest of the backlog is dropped.
     int maximumStepsPerFrame = 8;
+    /// How far the frame's time is past the last physics step, in steps (0 to 1). What physics
+    /// moves is drawn this far from its pose at the step before the last to its pose at the
+    /// last, so 50 steps a second show smoothly at 60 or 120 frames. Drawing only: nothing that
+    /// steps reads it. 1 (the latest pose) until a frame has set it.
+    float physicsBlend = 1.0f;
     bool inPhysicsStep = false;
 };
 

@@ -500,6 +500,8 @@ void World::step(float realSeconds) {
         ++steps;
     }
     if (accumulator_ < 0) accumulator_ = 0;
+    time_.physicsBlend =
+        stepLength > 0 ? static_cast<float>(std::min(accumulator_ / stepLength, 1.0)) : 1.0f;
 
     runFirstFrames();
     const size_t n = components_.size();

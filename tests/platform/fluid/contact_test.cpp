@@ -36,8 +36,10 @@ TEST_F(Contacts, EventNamesParticleColliderAndExactDistance) {
         pairs.insert({c.bodyA, c.bodyB});
         rv::Collider* owner = colliders.handle(c.bodyB).owner;
         ASSERT_NE(owner, nullptr);
-        EXPECT_FLOAT_EQ(c.distance,
-                        rv::fluid::planeDistance(owner->worldShape(), position(c.bodyA)));
+        // From the particle's surface for what blocks the water, from its centre for a trigger.
+        const float fromCentre = rv::fluid::planeDistance(owner->worldShape(), position(c.bodyA));
+        const float radius = owner->isTrigger ? 0.0f : e.blueprint->particleRadius;
+        EXPECT_FLOAT_EQ(c.distance, fromCentre - radius);
     }
     EXPECT_TRUE(pairs.count({e.solverIndex(0), groundIndex}));
     EXPECT_TRUE(pairs.count({e.solverIndex(2), sensorIndex}));

@@ -41,7 +41,9 @@ TEST_P(FloatInAGlass, RisesWithTheWaterOnlyWhenLighterThanIt) {
     const float depth = static_cast<float>(inGlass) * 0.01f / 1.6f;  // a particle is 0.1 x 0.1
     if (c.floats) {
         EXPECT_GT(end, 0.7f * depth) << "the float should ride up on the water";
-        EXPECT_LT(end, 1.5f) << "the float should stay on the water, not fly off";
+        // Riding on the water its centre stays within its radius (and a particle's) of the
+        // surface.
+        EXPECT_LT(end, depth + 0.3f) << "the float should stay on the water, not fly off";
     } else {
         EXPECT_LT(end, start + 0.05f) << "a heavy body should stay on the floor";
     }

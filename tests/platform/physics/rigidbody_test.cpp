@@ -131,4 +131,30 @@ TEST_F(RigidbodyTest, MoveRotationTurnsAKinematicBodyNextStep) {
     EXPECT_NEAR(std::abs(glm::dot(q, turned)), 1.0f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, AFallingBodyIsDrawnBetweenItsLastTwoSteps) {
+    sphere("Drop", {0, 5, 0}).object().addComponent<rv::Rigidbody>();
+    rv::Rigidbody& body = *world.findFirst<rv::Rigidbody>();
+    rv::Vec3 lastDrawn(0.0f);
+    for (int f = 0; f < 40; ++f) {
+        world.step(1.0f / 60.0f);  // 50 physics steps a second under 60 frames
+        const float y = body.transform().position().y;
+        rv::Vec3 p;
+        rv::Quat q;
+        if (!body.drawnPose(world.time().physicsBlend, p, q)) {
+            EXPECT_EQ(f, 0) << "no physics step before the second frame";
+            lastDrawn = body.transform().position();
+            continue;
+        }
+        // Drawn at or above where the latest step put it, and never at the same place twice.
+        EXPECT_GE(p.y, y - 1e-6f) << "frame " << f;
+        EXPECT_LT(p.y, lastDrawn.y) << "frame " << f;
+        lastDrawn = p;
+    }
+    // Moved by the game, it is drawn where the game put it.
+    body.transform().setPosition({2, 3, 0});
+    rv::Vec3 p;
+    rv::Quat q;
+    EXPECT_FALSE(body.drawnPose(0.5f, p, q));
+}
+
 }  // namespace
