@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/json_limits.h"
+
 namespace rv {
 
 namespace {
@@ -163,9 +165,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     *v + "\"";
                 return std::nullopt;
             }
-            if (nlohmann::json::parse(entry.value, nullptr, false).is_discarded()) {
+            if (std::string why; !parseJsonSafely(entry.value, why)) {
                 error = "--override " + entry.asset + ":" + entry.field + ": the value \"" +
-                        entry.value + "\" is not JSON (true, 2.5, \"text\")";
+                        entry.value.substr(0, 40) + "\" is not JSON (true, 2.5, \"text\"): " + why;
                 return std::nullopt;
             }
             o.overrides.push_back(std::move(entry));

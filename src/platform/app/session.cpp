@@ -8,6 +8,7 @@
 
 #include "platform/app/input_script.h"
 #include "platform/assets/assets.h"
+#include "platform/base/json_limits.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/key_value_store.h"
@@ -57,8 +58,11 @@ bool Session::start(const Options& options, std::string& error) {
     world_->setStore(std::make_unique<KeyValueStore>(dataDir / "progress.json"));
 
     Assets::of(*world_).setRoot(assetDir);
-    for (const AssetFieldOverride& o : options.overrides)
-        Assets::of(*world_).overrideField(o.asset, o.field, Json::parse(o.value));
+    for (const AssetFieldOverride& o : options.overrides) {
+        std::string why;
+        if (auto value = parseJsonSafely(o.value, why))
+            Assets::of(*world_).overrideField(o.asset, o.field, std::move(*value));
+    }
     std::vector<ContentProblem> problems;
     auto source = std::make_shared<BuildListSource>(*world_, problems);
     for (const ContentProblem& p : problems)

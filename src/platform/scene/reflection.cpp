@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/json_limits.h"
 #include "platform/scene/type_names.h"
 
 namespace rv {
@@ -67,9 +68,7 @@ const std::map<std::string, int>* enumNames(std::type_index t) {
 }
 
 std::string describe(const Json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
+    return jsonPreview(v, 40);
 }
 
 bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* what) {

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/json_limits.h"
 #include "platform/base/log.h"
 #include "platform/store/atomic_write.h"
 #include "platform/store/browser_storage.h"
@@ -31,14 +32,6 @@ std::string quoted(const fs::path& path) {
     return s;
 }
 
-// A short rendering of a bad value for the warning; a whole nested object would drown the line.
-std::string preview(const nlohmann::json& value) {
-    constexpr size_t kMax = 40;
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-    return text;
-}
-
 std::optional<int> asInt32(const nlohmann::json& value) {
     if (!value.is_number_integer()) return std::nullopt;
     if (value.is_number_unsigned()) {
@@ -55,11 +48,13 @@ std::optional<int> asInt32(const nlohmann::json& value) {
 // Parses the whole file or nothing: on failure `problem` says what is wrong and no value is kept,
 // since a file that is partly wrong cannot be trusted for the rest either.
 bool parseValues(const std::string& bytes, Values& values, std::string& problem) {
-    nlohmann::json document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        problem = "is not valid JSON";
+    std::string why;
+    std::optional<nlohmann::json> parsed = parseJsonSafely(bytes, why);
+    if (!parsed) {
+        problem = "is not valid JSON: " + why;
         return false;
     }
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) {
         problem = std::string("holds a JSON ") + document.type_name() +
                   " where an object of integers was expected";
@@ -68,8 +63,8 @@ bool parseValues(const std::string& bytes, Values& values, std::string& problem)
     for (const auto& [key, value] : document.items()) {
         std::optional<int> number = asInt32(value);
         if (!number) {
-            problem =
-                "has a value for \"" + key + "\" that is not a 32-bit integer: " + preview(value);
+            problem = "has a value for \"" + key +
+                      "\" that is not a 32-bit integer: " + jsonPreview(value);
             return false;
         }
         values.emplace(key, *number);

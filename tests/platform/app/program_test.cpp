@@ -139,4 +139,57 @@ TEST(ProgramTest, ACorruptedSaveIsSetAsideWithOneWarning) {
     fs::remove_all(data);
 }
 
+// A folder of content with one scene, for the checks of hostile files.
+fs::path contentWith(const std::string& name, const std::string& sceneText) {
+    const fs::path root = scratch(name);
+    fs::create_directories(root / "Scenes");
+    std::ofstream(root / "build.json") << R"({"scenes": ["Scenes/Bad"]})";
+    std::ofstream(root / "Scenes" / "Bad.json") << sceneText;
+    return root;
+}
+
+std::string nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<size_t>(depth), '[') + inner +
+           std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(ProgramTest, DeepNestingAndHugeNumbersInContentAreProblemsNotCrashes) {
+    const std::string object = R"({"objects": [{"name": "A", "components": [)"
+                               R"({"type": "BoxCollider", "center": )";
+    const std::pair<std::string, std::string> cases[] = {
+        {object + nested(60000) + "}]}]}",
+         "Scenes/Bad.json: lists and objects nest deeper than 64 levels"},
+        {object + nested(50) + "}]}]}",
+         R"(Scenes/Bad.json: object "A", component "BoxCollider", field "center": expected a list of 3 numbers, found [[[[)"},
+        {R"({"objects": [{"name": "A",)"
+         "\n"
+         R"("position": [1e400, 0, 0]}]})",
+         R"(Scenes/Bad.json: field "position" (line 2): the number 1e400 is too large to be read)"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const fs::path root = contentWith("hostile", text);
+        const ProgramRun check = run("--check-assets --assets '" + root.string() + "'");
+        EXPECT_EQ(check.exitCode, 1) << check.output.substr(0, 2000);
+        EXPECT_NE(check.output.find(expected), std::string::npos) << expected << "\n---\n"
+                                                                  << check.output.substr(0, 2000);
+        // The game itself starts, says what is wrong and runs on.
+        const ProgramRun game = run("--headless --frames 3 --assets '" + root.string() +
+                                    "' --data-dir '" + (root / "data").string() + "'");
+        EXPECT_EQ(game.exitCode, 0) << game.output.substr(0, 2000);
+        EXPECT_NE(game.output.find(expected), std::string::npos) << game.output.substr(0, 2000);
+        fs::remove_all(root);
+    }
+}
+
+TEST(ProgramTest, ADeeplyNestedSaveIsSetAsideAndTheGameStarts) {
+    const fs::path data = scratch("deep-save");
+    std::ofstream(data / "progress.json") << R"({"LevelCount": )" << nested(60000) << "}";
+    const ProgramRun r = run("--headless --frames 3 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+    EXPECT_NE(r.output.find("progress.json"), std::string::npos) << r.output.substr(0, 2000);
+    EXPECT_NE(r.output.find("nest deeper than 64 levels"), std::string::npos)
+        << r.output.substr(0, 2000);
+    fs::remove_all(data);
+}
+
 }  // namespace
