@@ -20,5 +20,12 @@ constexpr double kMaxDecimal = 1e6;
 constexpr size_t kMaxChildren = 1024;
 /// Objects built from one scene or template file, template copies included.
 constexpr int kMaxObjectsBuilt = 20000;
+/// Particles of one fluid blueprint (the shipped ones have at most 1600).
+constexpr double kMaxParticlesPerBlueprint = 20000;
+/// World units per second of an emitter's pour (the shipped ones pour at most 4).
+constexpr double kMaxEmitterSpeed = 100;
+/// How far a spline's points and tangents reach from its object, in world units (the shipped
+/// splines reach 10). Colliders and meshes follow the spline's length.
+constexpr double kMaxSplineExtent = 1000;
 
 }  // namespace rv

@@ -192,4 +192,32 @@ TEST(ProgramTest, ADeeplyNestedSaveIsSetAsideAndTheGameStarts) {
     fs::remove_all(data);
 }
 
+TEST(ProgramTest, ValuesThatDoNotFitTheirFieldAreNamedByTheCheckAndAtLoad) {
+    const fs::path root = contentWith("unfit", R"({"objects": [
+        {"name": "Tap", "layer": 4294967299, "components": [
+            {"type": "FluidEmitter", "blueprint": "Water", "speed": 1e30, "width": -1}]},
+        {"name": "Ground", "components": [
+            {"type": "Spline", "localPoints": [{"position": [1000000, 0, 0]}]}]}]})");
+    std::ofstream(root / "Water.json")
+        << R"({"type": "FluidBlueprint", "particleCount": 4294967296, "particleRadius": 0})";
+    const char* expected[] = {
+        R"(Scenes/Bad.json: object "Tap", field "layer": the whole number 4294967299 does not fit)",
+        R"(Scenes/Bad.json: object "Tap", component "FluidEmitter", field "speed": the number 1e+30 is beyond)",
+        R"(Scenes/Bad.json: object "Tap", component "FluidEmitter", field "width": the value -1 is outside what this field takes (0 to 10))",
+        R"(Scenes/Bad.json: object "Ground", component "Spline", field "localPoints": the value 1000000 is outside what this field takes (-1000 to 1000))",
+        R"(Water.json: field "particleCount": the whole number 4294967296 does not fit)",
+        R"(Water.json: field "particleRadius": the value 0 is outside what this field takes (0.005 to 1))",
+    };
+    const ProgramRun check = run("--check-assets --assets '" + root.string() + "'");
+    EXPECT_EQ(check.exitCode, 1);
+    const ProgramRun game = run("--headless --frames 30 --assets '" + root.string() +
+                                "' --data-dir '" + (root / "data").string() + "'");
+    EXPECT_EQ(game.exitCode, 0) << game.output;
+    for (const char* e : expected) {
+        EXPECT_NE(check.output.find(e), std::string::npos) << e << "\n---\n" << check.output;
+        EXPECT_NE(game.output.find(e), std::string::npos) << e << "\n---\n" << game.output;
+    }
+    fs::remove_all(root);
+}
+
 }  // namespace
