@@ -318,4 +318,33 @@ TEST_F(AssetsTest, ValuesThatDoNotFitTheirFieldAreProblemsAndChangeNothing) {
     EXPECT_EQ(edge->small, 255);
 }
 
+TEST_F(AssetsTest, TooManyChildrenOrObjectsAreLeftOutWithOneProblem) {
+    std::string children;
+    for (size_t i = 0; i <= rv::kMaxChildren; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "C"})";
+    write("Scenes/Wide.json", R"({"objects": [{"name": "Root", "children": [)" + children + "]}]}");
+    rv::Scene& wide = world.addScene("Wide", "Scenes/Wide", 0);
+    auto problems = buildScene("Scenes/Wide", wide);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text(), R"(Scenes/Wide.json: object "Root": has 1025 children; an )"
+                                  R"(object holds at most 1024, so none of them is built)");
+    ASSERT_EQ(world.roots(wide).size(), 1u);
+    EXPECT_EQ(world.roots(wide)[0]->transform().childCount(), 0);
+
+    // 200 copies of a template of 200 objects: past the limit of objects one file builds.
+    std::string inner, copies;
+    for (int i = 0; i < 199; ++i)
+        inner += std::string(i ? "," : "") + R"({"name": "Leaf"})";
+    write("Prefabs/Bush.json", R"({"name": "Bush", "children": [)" + inner + "]}");
+    for (int i = 0; i < 200; ++i)
+        copies += std::string(i ? "," : "") + R"({"template": "Prefabs/Bush"})";
+    write("Scenes/Forest.json", R"({"objects": [)" + copies + "]}");
+    rv::Scene& forest = world.addScene("Forest", "Scenes/Forest", 1);
+    problems = buildScene("Scenes/Forest", forest);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text().find("builds more than 20000 objects"), std::string::npos)
+        << problems[0].text();
+    EXPECT_LE(world.roots(forest).size(), 101u);
+}
+
 }  // namespace
