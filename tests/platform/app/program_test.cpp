@@ -220,4 +220,32 @@ TEST(ProgramTest, ValuesThatDoNotFitTheirFieldAreNamedByTheCheckAndAtLoad) {
     fs::remove_all(root);
 }
 
+TEST(ProgramTest, DamagedFontsAndPicturesAreNamedByTheCheck) {
+    const fs::path root = contentWith("media", R"({"objects": []})");
+    fs::create_directories(root / "Fonts");
+    fs::create_directories(root / "Textures");
+    {
+        std::ifstream in(fs::path(RIVULET_SOURCE_ASSETS) / "Fonts" / "DejaVuSans.ttf",
+                         std::ios::binary);
+        std::string head(4000, '\0');
+        in.read(head.data(), static_cast<long>(head.size()));
+        std::ofstream(root / "Fonts" / "Cut.ttf", std::ios::binary) << head;
+    }
+    std::ofstream(root / "Textures" / "Noise.png", std::ios::binary)
+        << "\x89PNG\r\n\x1a\nnot a picture";
+    // A header that claims 5000 x 5000 pixels.
+    const unsigned char huge[] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                  13,   'I',  'H', 'D', 'R',  0,    0,    0x13, 0x88, 0, 0,
+                                  0x13, 0x88, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    std::ofstream(root / "Textures" / "Huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge), sizeof huge);
+    const ProgramRun r = run("--check-assets --assets '" + root.string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    for (const char* e : {"Fonts/Cut.ttf: the file ", "is not a usable TrueType font",
+                          "Textures/Noise.png: cannot read the image",
+                          "Textures/Huge.png: the image", "is 5000x5000 pixels"})
+        EXPECT_NE(r.output.find(e), std::string::npos) << e << "\n---\n" << r.output;
+    fs::remove_all(root);
+}
+
 }  // namespace
