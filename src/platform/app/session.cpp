@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/app/input_script.h"
+#include "platform/app/save_notice.h"
 #include "platform/assets/assets.h"
 #include "platform/base/json_limits.h"
 #include "platform/base/log.h"
@@ -56,6 +57,8 @@ bool Session::start(const Options& options, std::string& error) {
     const fs::path dataDir =
         options.dataDir.empty() ? KeyValueStore::defaultDataDirectory() : fs::path(options.dataDir);
     world_->setStore(std::make_unique<KeyValueStore>(dataDir / "progress.json"));
+    // A save that cannot be kept is said on screen too, not only in the log.
+    notice_ = &SaveNotice::addTo(*world_);
 
     Assets::of(*world_).setRoot(assetDir);
     for (const AssetFieldOverride& o : options.overrides) {
