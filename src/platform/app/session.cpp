@@ -63,6 +63,10 @@ bool Session::start(const Options& options, std::string& error) {
     Assets::of(*world_).setRoot(assetDir);
     for (const AssetFieldOverride& o : options.overrides) {
         std::string why;
+        if (!Assets::of(*world_).resolve(o.asset, why)) {
+            error = "--override " + o.asset + ":" + o.field + ": " + why;
+            return false;
+        }
         if (auto value = parseJsonSafely(o.value, why))
             Assets::of(*world_).overrideField(o.asset, o.field, std::move(*value));
     }

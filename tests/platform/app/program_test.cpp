@@ -100,6 +100,9 @@ TEST(ProgramTest, BadArgumentsAndSetUpFailClearlyWithExitCode2) {
         {"--headless --frames 1 --start 99", "--start 99 is outside the build list (0 to 7)"},
         {"--headless --frames 1 --assets /nonexistent-rivulet", "no game content found"},
         {"--headless --frames 1 --input /nonexistent-rivulet/input.txt", "cannot be opened"},
+        {"--headless --frames 1 --input /tmp", "/tmp: is a folder, not an input file"},
+        {"--headless --frames 1 --override Settings/Nowhere:speed=1",
+         "--override Settings/Nowhere:speed: no asset \"Settings/Nowhere\""},
     };
     for (const auto& [args, expected] : cases) {
         const ProgramRun r = run(args);
