@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/json_limits.h"
@@ -16,6 +17,10 @@ bool parseNumber(const std::string& s, T& out) {
             size_t used = 0;
             const double d = std::stod(s, &used);
             if (used != s.size() || !std::isfinite(d)) return false;
+            // Beyond the type's range the conversion itself would be undefined.
+            if (d > static_cast<double>(std::numeric_limits<T>::max()) ||
+                d < static_cast<double>(std::numeric_limits<T>::lowest()))
+                return false;
             out = static_cast<T>(d);
             return true;
         } catch (...) {
