@@ -39,7 +39,7 @@ PLAY_NOTE = Opening the game's window (F11: full screen; without a display, use 
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-FORMAT_FILES = $(shell find src tests bench -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
+FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
 
 # emcc runs parts of itself in Node.js, which does not look in Debian's module folder by itself.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
