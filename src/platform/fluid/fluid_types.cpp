@@ -22,7 +22,7 @@ void registerFluidTypes(TypeRegistry& r) {
         .field("iterations", &FluidSolver::iterations, {1, 32})
         .field("gravity", &FluidSolver::gravity)
         .field("maxSpeed", &FluidSolver::maxSpeed, {0, 1000})
-        .field("smoothing", &FluidSolver::smoothing)
+        .field("smoothing", &FluidSolver::smoothing, {0, 4})
         .field("relaxation", &FluidSolver::relaxation)
         .field("artificialPressure", &FluidSolver::artificialPressure)
         .field("contactOffset", &FluidSolver::contactOffset)
