@@ -13,11 +13,11 @@ SaveNotice& SaveNotice::addTo(World& world) {
     c.sortingOrder = 10000;  // above every canvas of the game
     SceneObject& text = world.createUIObject("Text");
     text.transform().setParent(&canvas.transform(), false);
-    // A strip across the top of the screen.
-    *text.transform().rect() = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 48}};
+    // A strip across the top of the screen, two lines so that it fits a phone held upright.
+    *text.transform().rect() = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 72}};
     Label& label = text.addComponent<Label>();
-    label.fontSize = 26;
-    label.color = Color(1.0f, 0.85f, 0.4f, 1.0f);
+    label.fontSize = 24;
+    label.color = Color(0.5f, 0.08f, 0.04f, 1.0f);  // dark red: it reads over sky and ground
     SaveNotice& notice = canvas.addComponent<SaveNotice>();
     notice.label_.reset(&label);
     world.keepAcrossLoads(canvas);

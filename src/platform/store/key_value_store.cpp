@@ -112,7 +112,7 @@ fs::path homeDirectory() {
 #endif
 
 constexpr const char* kNoticeText =
-    "Progress cannot be saved on this device: it is kept only until the game closes.";
+    "Progress cannot be saved on this device:\nit is kept only until the game closes.";
 
 }  // namespace
 
