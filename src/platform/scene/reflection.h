@@ -1,6 +1,7 @@
 #pragma once
 // Field reflection: component, asset and record types registered by name with their authored
 // fields, so scene files can create and fill them and copies can carry them over.
+#include <climits>
 #include <functional>
 #include <limits>
 #include <map>
@@ -122,11 +123,15 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             return false;
         }
         if constexpr (std::is_integral_v<T>) {
+            // The type's range, as far as a long long reaches (64-bit unsigned fields stop at
+            // its largest value).
+            constexpr auto kTop = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+            constexpr long long kHigh = kTop > static_cast<unsigned long long>(LLONG_MAX)
+                                            ? LLONG_MAX
+                                            : static_cast<long long>(kTop);
+            constexpr long long kLow = static_cast<long long>(std::numeric_limits<T>::min());
             long long whole = 0;
-            if (!detail::readWhole(v, static_cast<long long>(std::numeric_limits<T>::min()),
-                                   static_cast<long long>(std::numeric_limits<T>::max()), whole,
-                                   ctx))
-                return false;
+            if (!detail::readWhole(v, kLow, kHigh, whole, ctx)) return false;
             out = static_cast<T>(whole);
         } else {
             double d = 0;

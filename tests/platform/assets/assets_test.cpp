@@ -2,6 +2,7 @@
 // shared by path, and every problem named by file, object and field.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +24,7 @@ struct Settings : rv::Asset {
     std::vector<int> levels;
     int count = 3;
     unsigned char small = 7;
+    std::uint64_t big = 1;
     float radius = 0.5f;
     Mode mode = Mode::Fast;
     std::string label = "kept";
@@ -48,6 +50,7 @@ void registerTestTypes() {
         .field("levels", &Settings::levels)
         .field("count", &Settings::count, {1, 100})
         .field("small", &Settings::small)
+        .field("big", &Settings::big)
         .field("radius", &Settings::radius, {0.01, 1})
         .field("mode", &Settings::mode)
         .field("label", &Settings::label)
@@ -277,6 +280,8 @@ TEST_F(AssetsTest, ValuesThatDoNotFitTheirFieldAreProblemsAndChangeNothing) {
         {R"("count": 2.5)", "expected a whole number, found 2.5"},
         {R"("count": 1e300)", "the whole number 1e+300 does not fit this field"},
         {R"("small": 300)", "the whole number 300 does not fit this field (0 to 255)"},
+        {R"("small": -1)", "the whole number -1 does not fit this field (0 to 255)"},
+        {R"("big": -1)", "the whole number -1 does not fit this field (0 to 9223372036854775807)"},
         {R"("radius": 0)", "the value 0 is outside what this field takes (0.01 to 1)"},
         {R"("speed": 1e30)", "the number 1e+30 is beyond the largest a field takes"},
         {R"("speed": -3.4e39)", "the number -3.4e+39 is beyond the largest a field takes"},
@@ -301,6 +306,7 @@ TEST_F(AssetsTest, ValuesThatDoNotFitTheirFieldAreProblemsAndChangeNothing) {
         const Settings fresh;
         EXPECT_EQ(s->count, fresh.count) << field.substr(0, 60);
         EXPECT_EQ(s->small, fresh.small);
+        EXPECT_EQ(s->big, fresh.big);
         EXPECT_EQ(s->radius, fresh.radius);
         EXPECT_EQ(s->speed, fresh.speed);
         EXPECT_EQ(s->mode, fresh.mode);
@@ -309,13 +315,15 @@ TEST_F(AssetsTest, ValuesThatDoNotFitTheirFieldAreProblemsAndChangeNothing) {
     }
     // A value at the edge of its range is taken.
     write("Settings/Edge.json",
-          R"({"type": "TestSettings", "count": 100, "radius": 0.01, "mode": 0, "small": 255})");
+          R"({"type": "TestSettings", "count": 100, "radius": 0.01, "mode": 0, "small": 255, )"
+          R"("big": 9007199254740993})");
     auto edge = assets.load<Settings>("Settings/Edge");
     ASSERT_TRUE(edge);
     EXPECT_EQ(edge->count, 100);
     EXPECT_FLOAT_EQ(edge->radius, 0.01f);
     EXPECT_EQ(edge->mode, Mode::Slow);
     EXPECT_EQ(edge->small, 255);
+    EXPECT_EQ(edge->big, 9007199254740993u);
 }
 
 TEST_F(AssetsTest, TooManyChildrenOrObjectsAreLeftOutWithOneProblem) {
