@@ -5,6 +5,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
+# The libFuzzer build (clang), and how long `make fuzz` runs each target.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = content save input options
 # The browser build, and the cache of SDL2 and Bullet compiled for it (kept across `make clean`).
 WEB_DIR ?= build-web
 WEB_DEPS ?= $(if $(RIVULET_WEB_DEPS),$(RIVULET_WEB_DEPS),$(HOME)/.cache/rivulet-web)
@@ -21,6 +25,9 @@ CONFIGURE_MAIN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET
 # readable reports.
 CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
 	-DRIVULET_SANITIZE=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF
+# Everything instrumented for libFuzzer and the sanitizers; tests and benchmarks are not needed.
+CONFIGURE_FUZZ = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF
 CONFIGURE_BENCH = cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_TESTS=OFF \
 	-DRIVULET_BENCH=ON
 
@@ -32,14 +39,14 @@ PLAY_NOTE = Opening the game's window (F11: full screen; without a display, use 
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-FORMAT_FILES = $(shell find src tests bench -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
+FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null)
 
 # emcc runs parts of itself in Node.js, which does not look in Debian's module folder by itself.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 CONFIGURE_WEB = $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	-DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS)
 
-.PHONY: help deps play test sanitize format format-check bench clean web serve-web web-test \
+.PHONY: help deps play test sanitize fuzz format format-check bench clean web serve-web web-test \
 	web-screenshot
 
 help:
@@ -47,9 +54,10 @@ help:
 	@echo "make test          build everything and run the tests"
 	@echo "make sanitize      the tests under AddressSanitizer and UBSan ($(ASAN_DIR)/)"
 	@echo "make bench         build and run the benchmarks ($(BENCH_DIR)/)"
+	@echo "make fuzz          run each libFuzzer target for FUZZ_SECONDS (default $(FUZZ_SECONDS)) ($(FUZZ_DIR)/)"
 	@echo "make format        reformat src, tests and bench"
 	@echo "make format-check  fail if any file is not formatted"
-	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/ and $(BENCH_DIR)/"
+	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/, $(BENCH_DIR)/ and $(FUZZ_DIR)/"
 	@echo "make web           build the browser version into $(WEB_DIR)/ (WebAssembly, WebGL 2)"
 	@echo "make serve-web     build it and serve it at http://$(HOST):$(PORT)/ (HOST=0.0.0.0: the"
 	@echo "                   local network, to play on a phone; PORT=N another port)"
@@ -76,6 +84,11 @@ sanitize: deps
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) \
 		-j$(JOBS)
 
+fuzz: deps
+	$(CONFIGURE_FUZZ)
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: deps
 	$(CONFIGURE_BENCH)
 	cmake --build $(BENCH_DIR) -j$(JOBS)
@@ -92,7 +105,7 @@ format-check:
 	clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
 
 web:
 	@JOBS=$(JOBS) RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh

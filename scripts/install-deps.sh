@@ -9,6 +9,8 @@ PACKAGES=(
   cmake
   pkg-config
   clang-format
+  clang
+  libclang-rt-14-dev
   googletest
   libgtest-dev
   libbenchmark-dev

@@ -20,7 +20,11 @@ float SplineCollider::CurrentLength() const {
 }
 
 int SplineCollider::Count() const {
-    return static_cast<int>(std::ceil(CurrentLength() * 1.1f));
+    // However long a spline is made, its chain stays bounded: links grow longer instead.
+    constexpr float kMaxColliders = 4096;
+    const float wanted = std::ceil(CurrentLength() * 1.1f);
+    if (wanted >= kMaxColliders) return static_cast<int>(kMaxColliders);
+    return wanted > 0 ? static_cast<int>(wanted) : 0;  // NaN: none
 }
 
 float SplineCollider::Gap() const {

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/base/json_limits.h"
 
 namespace rv {
 
@@ -14,6 +17,10 @@ bool parseNumber(const std::string& s, T& out) {
             size_t used = 0;
             const double d = std::stod(s, &used);
             if (used != s.size() || !std::isfinite(d)) return false;
+            // Beyond the type's range the conversion itself would be undefined.
+            if (d > static_cast<double>(std::numeric_limits<T>::max()) ||
+                d < static_cast<double>(std::numeric_limits<T>::lowest()))
+                return false;
             out = static_cast<T>(d);
             return true;
         } catch (...) {
@@ -167,9 +174,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     *v + "\"";
                 return std::nullopt;
             }
-            if (nlohmann::json::parse(entry.value, nullptr, false).is_discarded()) {
+            if (std::string why; !parseJsonSafely(entry.value, why)) {
                 error = "--override " + entry.asset + ":" + entry.field + ": the value \"" +
-                        entry.value + "\" is not JSON (true, 2.5, \"text\")";
+                        entry.value.substr(0, 40) + "\" is not JSON (true, 2.5, \"text\"): " + why;
                 return std::nullopt;
             }
             o.overrides.push_back(std::move(entry));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/media_check.h"
 #include "platform/app/options.h"
 #include "platform/app/screenshot.h"
 #include "platform/app/session.h"
@@ -35,7 +36,9 @@ int runProgram(int argc, char** argv) {
     if (options->checkAssets) {
         const std::string folder = Session::findAssetFolder(options->assetDir);
         Log::setEcho(false);
-        const auto problems = checkContent(folder);
+        auto problems = checkContent(folder);
+        for (ContentProblem& p : checkFontsAndPictures(folder))
+            problems.push_back(std::move(p));
         for (const ContentProblem& p : problems)
             std::printf("%s\n", p.text().c_str());
         if (problems.empty())

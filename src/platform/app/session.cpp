@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "platform/app/input_script.h"
+#include "platform/app/save_notice.h"
 #include "platform/assets/assets.h"
+#include "platform/base/json_limits.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/key_value_store.h"
@@ -55,10 +57,19 @@ bool Session::start(const Options& options, std::string& error) {
     const fs::path dataDir =
         options.dataDir.empty() ? KeyValueStore::defaultDataDirectory() : fs::path(options.dataDir);
     world_->setStore(std::make_unique<KeyValueStore>(dataDir / "progress.json"));
+    // A save that cannot be kept is said on screen too, not only in the log.
+    notice_ = &SaveNotice::addTo(*world_);
 
     Assets::of(*world_).setRoot(assetDir);
-    for (const AssetFieldOverride& o : options.overrides)
-        Assets::of(*world_).overrideField(o.asset, o.field, Json::parse(o.value));
+    for (const AssetFieldOverride& o : options.overrides) {
+        std::string why;
+        if (!Assets::of(*world_).resolve(o.asset, why)) {
+            error = "--override " + o.asset + ":" + o.field + ": " + why;
+            return false;
+        }
+        if (auto value = parseJsonSafely(o.value, why))
+            Assets::of(*world_).overrideField(o.asset, o.field, std::move(*value));
+    }
     std::vector<ContentProblem> problems;
     auto source = std::make_shared<BuildListSource>(*world_, problems);
     for (const ContentProblem& p : problems)

@@ -10,6 +10,8 @@
 
 namespace rv {
 
+class SaveNotice;
+
 class Session {
   public:
     /// Sets everything up and loads the start scene; false with `error` on bad set-up (no
@@ -19,11 +21,15 @@ class Session {
     /// One frame of `seconds`.
     void step(float seconds) { world_->step(seconds); }
 
+    /// What the player is told on screen when progress cannot be kept.
+    const SaveNotice* saveNotice() const { return notice_; }
+
     /// The asset folder to use: --assets, $RIVULET_ASSETS, next to the program, or the source tree.
     static std::string findAssetFolder(const std::string& requested);
 
   private:
     std::unique_ptr<World> world_;
+    SaveNotice* notice_ = nullptr;
 };
 
 /// Runs the headless front end for options.frames frames; returns the exit code.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/assets/scene_builder.h"
+#include "platform/base/json_limits.h"
 #include "platform/base/log.h"
 
 namespace rv {
@@ -67,6 +68,13 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
     if (auto it = json_.find(assetPath); it != json_.end()) return &it->second;
     auto file = resolve(assetPath, problem);
     if (!file) return nullptr;
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(*file, sizeError);
+    if (!sizeError && bytes > kMaxContentFileBytes) {
+        problem = "is " + std::to_string(bytes) + " bytes long; a content file holds at most " +
+                  std::to_string(kMaxContentFileBytes);
+        return nullptr;
+    }
     std::ifstream in(*file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -74,20 +82,9 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
         problem = "cannot be read";
         return nullptr;
     }
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-        // Parse again with exceptions on, only to learn where it broke.
-        try {
-            const Json again = Json::parse(ss.str());
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            problem = std::string("not valid JSON (") + e.what() + ")";
-            return nullptr;
-        }
-        problem = "not valid JSON";
-        return nullptr;
-    }
-    return &json_.emplace(std::string(assetPath), std::move(j)).first->second;
+    std::optional<Json> j = parseJsonSafely(ss.str(), problem);
+    if (!j) return nullptr;
+    return &json_.emplace(std::string(assetPath), std::move(*j)).first->second;
 }
 
 std::shared_ptr<Asset> Assets::loadAsset(std::string_view path, std::type_index expected,

@@ -11,6 +11,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/asset.h"
+#include "platform/scene/content_limits.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 

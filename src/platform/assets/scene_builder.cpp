@@ -94,6 +94,14 @@ SceneObject* SceneBuilder::build(const Json& spec, Transform* parent, Scene* sce
     std::string name;
     if (auto n = spec.find("name"); n != spec.end() && n->is_string()) name = n->get<std::string>();
     objectPath_ = joinPath(parentPath, name.empty() ? "?" : name);
+    if (++objectsBuilt_ > kMaxObjectsBuilt) {
+        // Said once; everything past the limit is left out.
+        if (objectsBuilt_ == kMaxObjectsBuilt + 1)
+            problem("builds more than " + std::to_string(kMaxObjectsBuilt) +
+                    " objects (templates copies included); the rest are left out");
+        objectPath_ = savedPath;
+        return nullptr;
+    }
     SceneObject* made = nullptr;
     if (spec.contains("template")) {
         made = buildTemplateCopy(spec, parent, scene, parentPath);
@@ -110,6 +118,9 @@ SceneObject* SceneBuilder::build(const Json& spec, Transform* parent, Scene* sce
         if (auto c = spec.find("children"); c != spec.end()) {
             if (!c->is_array())
                 problem("\"children\" must be a list of objects");
+            else if (c->size() > kMaxChildren)
+                problem("has " + std::to_string(c->size()) + " children; an object holds at most " +
+                        std::to_string(kMaxChildren) + ", so none of them is built");
             else
                 for (const Json& child : *c) {
                     build(child, &made->transform(), scene, myPath);

@@ -74,6 +74,7 @@ class SceneBuilder : public ReadContext {
     std::string objectPath_, component_, field_;
     std::vector<Deferred> deferred_;
     int templateDepth_ = 0;
+    int objectsBuilt_ = 0;
 };
 
 }  // namespace rv

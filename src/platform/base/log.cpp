@@ -13,7 +13,8 @@ LogState& state() {
     static LogState s;
     return s;
 }
-constexpr size_t kKeptLines = 20000;
+// A long run must not grow: the oldest half goes when the log is full.
+constexpr size_t kKeptLines = 2048;
 }  // namespace
 
 const char* logLevelName(LogLevel level) {

@@ -18,7 +18,8 @@ struct LogLine {
 const char* logLevelName(LogLevel level);
 
 /// The process-wide log. Lines go to standard error as `FRAME<TAB>LEVEL<TAB>TEXT` and are kept in
-/// memory (the most recent ones) so that tests can read what was said.
+/// memory (the most recent ones, between 1024 and 2048 of them) so that tests can read what was
+/// said.
 class Log {
   public:
     static void info(std::string_view text);

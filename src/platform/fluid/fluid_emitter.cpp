@@ -11,6 +11,11 @@
 
 namespace rv {
 
+namespace {
+// Above this a pour is a mistake, not water: the solver's own speed limit is lower still.
+constexpr float kMaxPourSpeed = 1000.0f;
+}  // namespace
+
 int FluidEmitter::capacity() const {
     return blueprint ? std::max(0, blueprint->particleCount) : 0;
 }
@@ -83,19 +88,30 @@ void FluidEmitter::update(fluid::FluidSimulation& sim, float dt) {
             --activeCount_;
         }
     }
-    if (!emitting || !blueprint || !(speed > 0) || !(dt > 0)) return;
+    // Whatever the fields hold (a huge or infinite speed, a zero radius), every count below
+    // stays within the emitter's capacity before it becomes an int.
+    if (!emitting || !blueprint || !(speed > 0) || !(dt > 0) || !(dt < 1e3f)) return;
     const float spacing = 2.0f * blueprint->particleRadius;
-    if (!(spacing > 0)) return;
-    front_ += speed * dt;
+    if (!(spacing > 0) || !std::isfinite(spacing)) return;
+    const float pour = std::min(speed, kMaxPourSpeed);
+    // Never more rows, nor more a row, than the emitter has particles.
+    const float room = static_cast<float>(std::max(placedCapacity_, 1));
+    const float nozzle = width / spacing + 1e-4f;
+    const int perRow = nozzle >= 1.0f ? static_cast<int>(std::min(nozzle, room)) : 1;
+    front_ += pour * dt;
     // A hair of slack, so a speed of exactly one spacing per step makes a row every step.
-    const int rows = static_cast<int>(front_ / spacing + 1e-4f);
-    front_ = std::max(0.0f, front_ - static_cast<float>(rows) * spacing);
+    const float wantedRows = front_ / spacing + 1e-4f;
+    const float roomRows = room + 1.0f;
+    const int rows = static_cast<int>(std::min(wantedRows, roomRows));
+    front_ =
+        wantedRows > roomRows ? 0.0f : std::max(0.0f, front_ - static_cast<float>(rows) * spacing);
     const Vec3 origin = transform().position();
     const Vec3 along = transform().right();
     Vec2 dir(along.x, along.y);
     dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec2(1, 0);
     const Vec2 across(-dir.y, dir.x);
-    const int perRow = std::max(1, static_cast<int>(std::floor(width / spacing + 1e-4f)));
+    const float spread =
+        std::isfinite(randomVelocity) ? std::min(randomVelocity, kMaxPourSpeed) : 0.0f;
     const float life = ages ? blueprint->lifespan : std::numeric_limits<float>::infinity();
     for (int r = rows - 1; r >= 0; --r) {
         // Earlier rows of this step have travelled further.
@@ -107,7 +123,7 @@ void FluidEmitter::update(fluid::FluidSimulation& sim, float dt) {
             const float side =
                 (static_cast<float>(k) - 0.5f * static_cast<float>(perRow - 1)) * spacing;
             const Vec2 p = Vec2(origin) + dir * out + across * side;
-            const Vec2 v = dir * speed + Vec2(nextSpread(), nextSpread()) * randomVelocity;
+            const Vec2 v = dir * pour + Vec2(nextSpread(), nextSpread()) * spread;
             sim.spawn(offset_ + i, p, v);
             alive_[i] = 1;
             life_[i] = life;

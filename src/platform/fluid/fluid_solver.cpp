@@ -38,6 +38,11 @@ void FluidSolver::onDestroy() {
     emitters_.clear();
 }
 
+namespace {
+// Kernel radii in rest spacings; the set-up's lattice sum grows with its square.
+constexpr float kMaxSmoothing = 4.0f;
+}  // namespace
+
 fluid::FluidParameters FluidSolver::parameters() const {
     fluid::FluidParameters p;
     const FluidBlueprint* chosen = nullptr;
@@ -45,14 +50,16 @@ fluid::FluidParameters FluidSolver::parameters() const {
         if (e->blueprint && (!chosen || e->blueprint->particleRadius > chosen->particleRadius))
             chosen = e->blueprint.get();
     if (chosen) {
-        p.particleRadius = std::max(chosen->particleRadius, 1e-4f);
+        // Bounded here, whatever code set: the kernel's lattice sum runs over radius ratios.
+        const float r = chosen->particleRadius;
+        p.particleRadius = r >= 1e-4f ? std::min(r, 1.0f) : 1e-4f;
         p.restDensity = chosen->restDensity;
         p.viscosity = chosen->viscosity;
     }
     p.iterations = iterations;
     p.gravity = gravity;
     p.maxSpeed = maxSpeed;
-    p.smoothing = smoothing;
+    p.smoothing = smoothing <= kMaxSmoothing ? smoothing : kMaxSmoothing;
     p.relaxation = relaxation;
     p.artificialPressure = artificialPressure;
     p.contactOffset = contactOffset;

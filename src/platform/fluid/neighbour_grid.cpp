@@ -49,8 +49,11 @@ void NeighbourGrid::build(std::span<const Vec2> points, float cellSize, Vec2 lo,
     // Empty cells cost little: a clear and a prefix sum, and the pair search skips them.
     const double maxCells = std::max(4.0 * count_ + 1024.0, double(kLevelCells));
     double cell = std::max(cellSize, 1e-6f);
-    const double spanX = std::max(double(hi.x - lo.x), 0.0);
-    const double spanY = std::max(double(hi.y - lo.y), 0.0);
+    // A NaN or infinite extent (a particle gone wild) makes one cell across; the cell
+    // lookups put such points at the edge.
+    auto extent = [](double span) { return span > 0.0 && std::isfinite(span) ? span : 0.0; };
+    const double spanX = extent(double(hi.x) - double(lo.x));
+    const double spanY = extent(double(hi.y) - double(lo.y));
     const double cells = (spanX / cell + 1) * (spanY / cell + 1);
     if (!(cells <= maxCells)) cell *= std::sqrt(cells / maxCells) * 1.01 + 1e-9;
     if (!std::isfinite(cell)) cell = 1e6;

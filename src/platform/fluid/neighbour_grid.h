@@ -60,8 +60,14 @@ class NeighbourGrid {
     size_t bytesHeld() const;
 
   private:
-    int cellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) * invCell_)); }
-    int cellY(float y) const { return static_cast<int>(std::floor((y - origin_.y) * invCell_)); }
+    int cellX(float x) const { return toCell((x - origin_.x) * invCell_, width_); }
+    int cellY(float y) const { return toCell((y - origin_.y) * invCell_, height_); }
+    // Bounded while still a float, so a far or NaN coordinate never overflows the int (the
+    // callers clamp -1 and n to the edge cells).
+    static int toCell(float v, int n) {
+        if (!(v >= 0.0f)) return -1;
+        return v < static_cast<float>(n) ? static_cast<int>(v) : n;
+    }
     int clampX(int x) const { return x < 0 ? 0 : (x >= width_ ? width_ - 1 : x); }
     int clampY(int y) const { return y < 0 ? 0 : (y >= height_ ? height_ - 1 : y); }
 

@@ -43,7 +43,7 @@ void registerRenderTypes(TypeRegistry& r) {
         .field("loop", &LineRenderer::loop)
         .field("order", &LineRenderer::order);
     r.component<ParticleEffect>("ParticleEffect")
-        .field("count", &ParticleEffect::count)
+        .field("count", &ParticleEffect::count, {0, 10000})
         .field("speedMin", &ParticleEffect::speedMin)
         .field("speedMax", &ParticleEffect::speedMax)
         .field("spreadDegrees", &ParticleEffect::spreadDegrees)

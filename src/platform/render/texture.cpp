@@ -26,6 +26,17 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 std::shared_ptr<Texture> Texture::load(const std::string& file, std::string& problem) {
     int w = 0, h = 0, channels = 0;
+    // The size first: a damaged header must not ask for gigabytes.
+    if (!stbi_info(file.c_str(), &w, &h, &channels)) {
+        problem = "cannot read the image " + file + " (" + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        problem = "the image " + file + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                  " pixels; a picture is at most " + std::to_string(kMaxPictureSide) +
+                  " pixels a side";
+        return nullptr;
+    }
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
         problem = "cannot read the image " + file + " (" + stbi_failure_reason() + ")";

@@ -26,6 +26,8 @@ class Texture : public Asset {
     /// Linear filtering (smooth) or nearest (crisp pixels).
     bool smooth = true;
 
+    /// The widest or tallest picture read from a file, in pixels.
+    static constexpr int kMaxPictureSide = 4096;
     /// Reads a PNG (or any image stb_image knows); nullptr with `problem` set.
     static std::shared_ptr<Texture> load(const std::string& file, std::string& problem);
     /// One white pixel: what untextured quads are drawn with.

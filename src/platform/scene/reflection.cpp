@@ -1,7 +1,9 @@
 #include "platform/scene/reflection.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "platform/base/json_limits.h"
 #include "platform/scene/type_names.h"
 
 namespace rv {
@@ -67,9 +69,64 @@ const std::map<std::string, int>* enumNames(std::type_index t) {
 }
 
 std::string describe(const Json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
+    return jsonPreview(v, 40);
+}
+
+std::string outsideRange(double value, double min, double max) {
+    if (value >= min && value <= max) return "";
+    auto text = [](double d) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.9g", d);
+        return std::string(buffer);
+    };
+    return "the value " + text(value) + " is outside what this field takes (" + text(min) + " to " +
+           text(max) + ")";
+}
+
+bool readWhole(const Json& v, long long min, long long max, long long& out, ReadContext& ctx) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(max)) {
+            ctx.error("the whole number " + std::to_string(u) + " does not fit this field (" +
+                      std::to_string(min) + " to " + std::to_string(max) + ")");
+            return false;
+        }
+        out = static_cast<long long>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<long long>();
+        if (i < min || i > max) {
+            ctx.error("the whole number " + std::to_string(i) + " does not fit this field (" +
+                      std::to_string(min) + " to " + std::to_string(max) + ")");
+            return false;
+        }
+        out = i;
+        return true;
+    }
+    const double d = v.get<double>();
+    if (std::floor(d) != d) {
+        ctx.error("expected a whole number, found " + describe(v));
+        return false;
+    }
+    if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max))) {
+        ctx.error("the whole number " + describe(v) + " does not fit this field (" +
+                  std::to_string(min) + " to " + std::to_string(max) + ")");
+        return false;
+    }
+    out = static_cast<long long>(d);
+    return true;
+}
+
+bool readDecimal(const Json& v, double& out, ReadContext& ctx) {
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= kMaxDecimal)) {
+        ctx.error("the number " + describe(v) + " is beyond the largest a field takes (" +
+                  describe(Json(kMaxDecimal)) + " either way)");
+        return false;
+    }
+    out = d;
+    return true;
 }
 
 bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* what) {
@@ -84,7 +141,9 @@ bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* 
                       describe(v));
             return false;
         }
-        out[i] = v[static_cast<size_t>(i)].get<float>();
+        double d = 0;
+        if (!readDecimal(v[static_cast<size_t>(i)], d, ctx)) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

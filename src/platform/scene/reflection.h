@@ -1,10 +1,13 @@
 #pragma once
 // Field reflection: component, asset and record types registered by name with their authored
 // fields, so scene files can create and fill them and copies can carry them over.
+#include <climits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +18,7 @@
 #include "platform/base/math.h"
 #include "platform/scene/asset.h"
 #include "platform/scene/component.h"
+#include "platform/scene/content_limits.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/type_names.h"
 
@@ -40,8 +44,17 @@ class ReadContext {
 /// Maps an object of the copied subtree to its copy; objects outside map to themselves.
 using ObjectMap = std::function<SceneObject*(SceneObject*)>;
 
+/// The values a number field, or each number of a vector field, takes. A value outside is a
+/// content problem and the field keeps the value it had.
+struct FieldRange {
+    double min = -kMaxDecimal;
+    double max = kMaxDecimal;
+};
+
 struct FieldInfo {
     std::string name;
+    /// Set for fields registered with a range (the documented limits list them).
+    std::optional<FieldRange> range;
     std::function<bool(void* owner, const Json& value, ReadContext& ctx)> read;
     std::function<void(const void* from, void* to, const ObjectMap& map)> copy;
 };
@@ -84,6 +97,12 @@ bool readRecord(const TypeInfo& info, void* owner, const Json& value, ReadContex
 void copyRecord(const TypeInfo& info, const void* from, void* to, const ObjectMap& map);
 const std::map<std::string, int>* enumNames(std::type_index t);
 std::string describe(const Json& v);
+/// A whole number from `min` to `max` (a value outside is reported, never wrapped or cut).
+bool readWhole(const Json& v, long long min, long long max, long long& out, ReadContext& ctx);
+/// A finite number no larger in magnitude than kMaxDecimal.
+bool readDecimal(const Json& v, double& out, ReadContext& ctx);
+/// The problem with a value outside [min, max], or "" when it is inside.
+std::string outsideRange(double value, double min, double max);
 bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* what);
 }  // namespace detail
 
@@ -116,15 +135,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             return false;
         }
         if constexpr (std::is_integral_v<T>) {
-            if (!v.is_number_integer() && !v.is_number_unsigned()) {
-                const double d = v.get<double>();
-                if (d != static_cast<double>(static_cast<long long>(d))) {
-                    ctx.error("expected a whole number, found " + detail::describe(v));
-                    return false;
-                }
-            }
+            // The type's range, as far as a long long reaches (64-bit unsigned fields stop at
+            // its largest value).
+            constexpr auto kTop = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+            constexpr long long kHigh = kTop > static_cast<unsigned long long>(LLONG_MAX)
+                                            ? LLONG_MAX
+                                            : static_cast<long long>(kTop);
+            constexpr long long kLow = static_cast<long long>(std::numeric_limits<T>::min());
+            long long whole = 0;
+            if (!detail::readWhole(v, kLow, kHigh, whole, ctx)) return false;
+            out = static_cast<T>(whole);
+        } else {
+            double d = 0;
+            if (!detail::readDecimal(v, d, ctx)) return false;
+            out = static_cast<T>(d);
         }
-        out = v.get<T>();
         return true;
     }
     static void copy(const T& from, T& to, const ObjectMap&) { to = from; }
@@ -148,6 +173,11 @@ struct FieldCodec<std::string> {
     static bool read(const Json& v, std::string& out, ReadContext& ctx) {
         if (!v.is_string()) {
             ctx.error("expected a text, found " + detail::describe(v));
+            return false;
+        }
+        if (v.get_ref<const std::string&>().size() > kMaxTextLength) {
+            ctx.error("a text of " + std::to_string(v.get_ref<const std::string&>().size()) +
+                      " characters; a text field holds at most " + std::to_string(kMaxTextLength));
             return false;
         }
         out = v.get<std::string>();
@@ -177,9 +207,20 @@ struct FieldCodec<Vec4> : VectorCodec<4, Vec4> {};
 template <>
 struct FieldCodec<IVec2> {
     static bool read(const Json& v, IVec2& out, ReadContext& ctx) {
-        float f[2];
-        if (!detail::readFloats(v, f, 2, ctx, "whole numbers")) return false;
-        out = IVec2(static_cast<int>(f[0]), static_cast<int>(f[1]));
+        if (!v.is_array() || v.size() != 2) {
+            ctx.error("expected a list of 2 whole numbers, found " + detail::describe(v));
+            return false;
+        }
+        long long xy[2] = {0, 0};
+        for (size_t i = 0; i < 2; ++i)
+            if (!v[i].is_number() ||
+                !detail::readWhole(v[i], std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max(), xy[i], ctx)) {
+                if (!v[i].is_number())
+                    ctx.error("expected a list of 2 whole numbers, found " + detail::describe(v));
+                return false;
+            }
+        out = IVec2(static_cast<int>(xy[0]), static_cast<int>(xy[1]));
         return true;
     }
     static void copy(const IVec2& from, IVec2& to, const ObjectMap&) { to = from; }
@@ -221,7 +262,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
             return true;
         }
         if (v.is_number_integer()) {
-            out = static_cast<T>(v.get<int>());
+            // A number is taken only when it is one of the named values.
+            long long n = 0;
+            if (!detail::readWhole(v, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max(), n, ctx))
+                return false;
+            if (names) {
+                std::string known;
+                for (const auto& [name, value] : *names) {
+                    if (value == n) {
+                        out = static_cast<T>(n);
+                        return true;
+                    }
+                    known += (known.empty() ? "" : ", ") + name;
+                }
+                ctx.error("no value is numbered " + std::to_string(n) + " (one of: " + known + ")");
+                return false;
+            }
+            out = static_cast<T>(n);
             return true;
         }
         ctx.error("expected the name of a value, found " + detail::describe(v));
@@ -235,6 +293,11 @@ struct FieldCodec<std::vector<T>> {
     static bool read(const Json& v, std::vector<T>& out, ReadContext& ctx) {
         if (!v.is_array()) {
             ctx.error("expected a list, found " + detail::describe(v));
+            return false;
+        }
+        if (v.size() > kMaxListLength) {
+            ctx.error("a list of " + std::to_string(v.size()) +
+                      " entries; a list field holds at most " + std::to_string(kMaxListLength));
             return false;
         }
         out.clear();
@@ -359,8 +422,46 @@ class TypeBuilder {
         };
         return *this;
     }
+    /// A number or vector field of T that takes only values within `range`.
+    template <class M, class B>
+    TypeBuilder& field(std::string name, M B::*member, FieldRange range) {
+        field(std::move(name), member);
+        FieldInfo& f = info_->fields.back();
+        f.range = range;
+        f.read = [member, range](void* owner, const Json& v, ReadContext& ctx) {
+            M value = static_cast<T*>(owner)->*member;
+            if (!FieldCodec<M>::read(v, value, ctx)) return false;
+            if (std::string problem = rangeProblem(value, range); !problem.empty()) {
+                ctx.error(problem);
+                return false;
+            }
+            static_cast<T*>(owner)->*member = value;
+            return true;
+        };
+        return *this;
+    }
 
   private:
+    // The bounds are compared in the field's own type, so a float field takes 0.01 when its
+    // range starts at 0.01.
+    template <class E>
+    static std::string outside(E value, FieldRange range) {
+        if (value >= static_cast<E>(range.min) && value <= static_cast<E>(range.max)) return "";
+        return detail::outsideRange(static_cast<double>(value), range.min, range.max);
+    }
+    template <class M>
+    static std::string rangeProblem(const M& value, FieldRange range) {
+        if constexpr (std::is_arithmetic_v<M>) {
+            return outside(value, range);
+        } else {
+            static_assert(
+                std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec4>,
+                "a range is for number and vector fields");
+            for (int i = 0; i < M::length(); ++i)
+                if (std::string p = outside(value[i], range); !p.empty()) return p;
+            return "";
+        }
+    }
     TypeInfo* info_;
 };
 

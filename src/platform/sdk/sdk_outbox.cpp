@@ -39,6 +39,7 @@ void SdkOutbox::deliver(SdkRecord record, const std::string& summary) {
     record.time = world_.time().time;
     record.frame = world_.time().frameCount;
     records_.push_back(record);
+    if (records_.size() > kKeptRecords) records_.pop_front();
     Log::info(summary);
 
     const std::filesystem::path path = file();

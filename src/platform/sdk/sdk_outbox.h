@@ -1,6 +1,7 @@
 #pragma once
 // What the analytics SDKs would send, kept as records: no service can be reached from here, so
 // every delivered event leaves the game as one JSON line in a file beside the saved progress.
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,8 +50,11 @@ class SdkOutbox : public Service {
     /// and notes it in the info log as `summary`.
     void deliver(SdkRecord record, const std::string& summary);
 
-    /// Everything delivered in this run, oldest first.
-    const std::vector<SdkRecord>& records() const { return records_; }
+    /// The most records kept in memory; the file has every one.
+    static constexpr size_t kKeptRecords = 256;
+
+    /// The latest records delivered in this run (at most kKeptRecords), oldest first.
+    const std::deque<SdkRecord>& records() const { return records_; }
     /// The records of one service, oldest first.
     std::vector<SdkRecord> recordsOf(const std::string& service) const;
     /// Where records are appended; empty while the store lives in memory only.
@@ -58,7 +62,7 @@ class SdkOutbox : public Service {
 
   private:
     World& world_;
-    std::vector<SdkRecord> records_;
+    std::deque<SdkRecord> records_;
     bool warnedAboutFile_ = false;
 };
 

@@ -37,8 +37,21 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+std::filesystem::path followLinks(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) || ec) return p;
+        const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+        if (ec) return p;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return file;
+}
+
+bool writeFileAtomically(const std::filesystem::path& link, std::string_view bytes,
                          std::string& error) {
+    const std::filesystem::path file = followLinks(link);
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty()) {
         std::error_code ec;

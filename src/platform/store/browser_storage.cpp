@@ -15,6 +15,7 @@ EM_JS(int, rv_storage_length, (const char* key), {
     }
 });
 
+// Copies every byte, NUL characters included (stringToUTF8 writes them as they are).
 EM_JS(void, rv_storage_copy, (const char* key, char* out, int size), {
     let v = null;
     try {
@@ -24,9 +25,11 @@ EM_JS(void, rv_storage_copy, (const char* key, char* out, int size), {
     stringToUTF8(v === null ? "" : v, out, size);
 });
 
-EM_JS(int, rv_storage_write, (const char* key, const char* text), {
+// Texts go by pointer and length, so a NUL inside one does not cut it short.
+EM_JS(int, rv_storage_write, (const char* key, const char* text, int length), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        const value = new TextDecoder().decode(HEAPU8.slice(text, text + length));
+        window.localStorage.setItem(UTF8ToString(key), value);
         return 1;
     } catch (e) {
         return 0;
@@ -75,7 +78,7 @@ bool browserStorageHas(const std::string& key) {
 }
 
 bool browserStorageWrite(const std::string& key, const std::string& text) {
-    return rv_storage_write(key.c_str(), text.c_str()) != 0;
+    return rv_storage_write(key.c_str(), text.data(), static_cast<int>(text.size())) != 0;
 }
 
 bool browserStorageAppendLine(const std::string& key, const std::string& line, int maxLines) {

@@ -1,8 +1,11 @@
 #include "platform/store/key_value_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +15,9 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "platform/base/json_limits.h"
 #include "platform/base/log.h"
 #include "platform/store/atomic_write.h"
 #include "platform/store/browser_storage.h"
@@ -21,7 +26,7 @@ namespace rv {
 namespace fs = std::filesystem;
 namespace {
 
-using Values = std::map<std::string, int, std::less<>>;
+using Values = KeyValueStore::Values;
 
 std::string quoted(const fs::path& path) {
     // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + temporary.
@@ -29,14 +34,6 @@ std::string quoted(const fs::path& path) {
     s += path.string();
     s += '"';
     return s;
-}
-
-// A short rendering of a bad value for the warning; a whole nested object would drown the line.
-std::string preview(const nlohmann::json& value) {
-    constexpr size_t kMax = 40;
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-    return text;
 }
 
 std::optional<int> asInt32(const nlohmann::json& value) {
@@ -55,11 +52,13 @@ std::optional<int> asInt32(const nlohmann::json& value) {
 // Parses the whole file or nothing: on failure `problem` says what is wrong and no value is kept,
 // since a file that is partly wrong cannot be trusted for the rest either.
 bool parseValues(const std::string& bytes, Values& values, std::string& problem) {
-    nlohmann::json document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        problem = "is not valid JSON";
+    std::string why;
+    std::optional<nlohmann::json> parsed = parseJsonSafely(bytes, why);
+    if (!parsed) {
+        problem = "is not valid JSON: " + why;
         return false;
     }
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) {
         problem = std::string("holds a JSON ") + document.type_name() +
                   " where an object of integers was expected";
@@ -68,8 +67,8 @@ bool parseValues(const std::string& bytes, Values& values, std::string& problem)
     for (const auto& [key, value] : document.items()) {
         std::optional<int> number = asInt32(value);
         if (!number) {
-            problem =
-                "has a value for \"" + key + "\" that is not a 32-bit integer: " + preview(value);
+            problem = "has a value for \"" + key +
+                      "\" that is not a 32-bit integer: " + jsonPreview(value);
             return false;
         }
         values.emplace(key, *number);
@@ -77,7 +76,10 @@ bool parseValues(const std::string& bytes, Values& values, std::string& problem)
     return true;
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+// Copies of unreadable entries kept at most; the last is replaced when all are taken.
+constexpr int kMaxBrowserAsideEntries = 3;
+#else
 // Picks the first free "<name>.corrupt-<n>" so an earlier aside file is never clobbered.
 std::optional<fs::path> freeAsideName(const fs::path& file) {
     constexpr int kMaxAsideFiles = 10000;
@@ -109,9 +111,40 @@ fs::path homeDirectory() {
 }
 #endif
 
+constexpr const char* kNoticeText =
+    "Progress cannot be saved on this device:\nit is kept only until the game closes.";
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
+
+Values KeyValueStore::merge(const Values& mine, const Values& seen, const Values& stored) {
+    Values out = mine;
+    for (const auto& [key, value] : stored) {
+        auto m = out.find(key);
+        const auto s = seen.find(key);
+        const bool changedThere = s == seen.end() || s->second != value;
+        if (m == out.end()) {
+            // Absent here: new from the other copy, or removed here and not changed there.
+            if (changedThere) out.emplace(key, value);
+        } else if (changedThere && value > m->second) {
+            m->second = value;
+        }
+    }
+    return out;
+}
+
+std::string KeyValueStore::takeNotice() {
+    return std::exchange(notice_, std::string());
+}
+
+void KeyValueStore::notify(const std::string& text) {
+    Log::warning(text);
+    if (!noticed_) {
+        noticed_ = true;
+        notice_ = kNoticeText;
+    }
+}
 
 KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
     load();
@@ -166,92 +199,194 @@ void KeyValueStore::load() {
     Values loaded;
     if (parseValues(*bytes, loaded, problem)) {
         values_ = std::move(loaded);
+        seen_ = values_;
         return;
     }
-    // As with a file: the bad entry is kept whole under another name, never overwritten.
+    // As with a file, the bad entry is kept under another name; when the storage has no room
+    // for the copy, the console keeps it instead, and saving goes on either way.
     std::string text = "Stored progress " + quoted(file_) + " " + problem;
-    constexpr int kMaxAsideEntries = 100;
     std::string aside;
-    for (int n = 1; n <= kMaxAsideEntries && aside.empty(); ++n)
+    for (int n = 1; n <= kMaxBrowserAsideEntries && aside.empty(); ++n)
         if (std::string candidate = key + ".corrupt-" + std::to_string(n);
             !browserStorageHas(candidate))
             aside = candidate;
-    if (!aside.empty() && browserStorageWrite(aside, *bytes)) {
-        browserStorageRemove(key);
+    if (aside.empty()) aside = key + ".corrupt-" + std::to_string(kMaxBrowserAsideEntries);
+    if (browserStorageWrite(aside, *bytes)) {
         text += "; moved it to " + quoted(fs::path(aside)) + " and started empty";
     } else {
+        browserConsoleLog("The unreadable stored progress, kept here: " + *bytes);
         text +=
-            "; could not move it aside, so it is left untouched and the values live in memory "
-            "only";
-        writable_ = false;
+            "; there is no room to keep a copy, so it is written on the console and "
+            "replaced";
     }
+    browserStorageRemove(key);
     Log::warning(text);
 }
 
-void KeyValueStore::save() const {
+void KeyValueStore::save() {
     if (file_.empty() || !writable_) return;
-    if (!browserStorageWrite(file_.string(), serialize(values_)))
-        Log::warning("Could not write stored progress " + quoted(file_) +
-                     ": the browser refused (its storage is full or turned off); the values "
-                     "are kept in memory");
+    const std::string key = file_.string();
+    // Another tab may have saved since this one read: merge with what is there now.
+    if (const std::optional<std::string> bytes = browserStorageRead(key)) {
+        Values stored;
+        std::string problem;
+        if (parseValues(*bytes, stored, problem) && stored != seen_)
+            values_ = merge(values_, seen_, stored);
+    }
+    if (!browserStorageWrite(key, serialize(values_))) {
+        notify("Could not write stored progress " + quoted(file_) +
+               ": the browser refused (its storage is full or turned off); the values are kept "
+               "in memory");
+        return;
+    }
+    seen_ = values_;
 }
 
 #else
 
-void KeyValueStore::load() {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file_, ec);
-    if (status.type() == fs::file_type::not_found) return;  // first launch
-    if (ec) {
-        Log::warning("Store file " + quoted(file_) + " cannot be read (" + ec.message() +
-                     "); starting empty");
-        return;
-    }
-    if (!fs::is_regular_file(status)) {
-        // Not ours to move: something else lives at this path. Writes will fail and warn.
-        Log::warning("Store file " + quoted(file_) + " is not a regular file; starting empty");
-        return;
-    }
+namespace {
 
-    std::string problem;
-    Values loaded;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        problem = "cannot be opened";
-    } else {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            problem = "cannot be read";
-        else if (parseValues(bytes, loaded, problem)) {
-            values_ = std::move(loaded);
-            return;
+// Holds an advisory lock on a folder while it lives: copies of the game that keep their
+// progress there read and write one at a time. Without a folder (or where locks are not
+// supported) there is nothing to hold, and the write goes on unguarded.
+class FolderLock {
+  public:
+    explicit FolderLock(const fs::path& folder) {
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
         }
     }
-    in.close();
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// Temporary files of writes that never finished ("<name>.tmp-XXXXXX" beside the file). Only
+// called with the folder locked, so no other copy is in the middle of one.
+void removeLeftoverTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (auto it =
+             fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec)) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+
+enum class ReadResult { Missing, Read, NotAFile, Unreadable, Bad };
+
+// Reads the file whole; `problem` says why when it cannot be read or holds no valid values.
+ReadResult readValues(const fs::path& file, Values& values, std::string& problem) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
+    if (ec) {
+        problem = "cannot be read (" + ec.message() + ")";
+        return ReadResult::Unreadable;
+    }
+    if (!fs::is_regular_file(status)) {
+        problem = "is not a regular file";
+        return ReadResult::NotAFile;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot be opened (" + std::generic_category().message(errno) + ")";
+        return ReadResult::Unreadable;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        problem = "cannot be read";
+        return ReadResult::Unreadable;
+    }
+    return parseValues(bytes, values, problem) ? ReadResult::Read : ReadResult::Bad;
+}
+
+}  // namespace
+
+void KeyValueStore::load() {
+    const fs::path target = followLinks(file_);
+    std::error_code ec;
+    const bool folderExists =
+        fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    std::optional<FolderLock> lock;
+    if (folderExists) {
+        lock.emplace(target.parent_path());
+        removeLeftoverTemporaries(target);
+    }
+    std::string problem;
+    Values loaded;
+    switch (readValues(target, loaded, problem)) {
+        case ReadResult::Missing:
+            return;  // first launch
+        case ReadResult::Read:
+            values_ = std::move(loaded);
+            seen_ = values_;
+            return;
+        case ReadResult::NotAFile:
+            // Not ours to move: something else lives at this path. Writes will fail and warn.
+            Log::warning("Store file " + quoted(file_) + " " + problem + "; starting empty");
+            return;
+        case ReadResult::Unreadable:
+            // A save that is there but cannot be read may well be good: it is never replaced.
+            writable_ = false;
+            notify("Store file " + quoted(file_) + " " + problem +
+                   "; it is left untouched and the values live in memory only");
+            return;
+        case ReadResult::Bad:
+            break;
+    }
 
     // Set the bad file aside whole rather than overwrite it at the next write: someone may want
     // to look at it, and the defaults are a safe place to start from.
     std::string text = "Store file " + quoted(file_) + " " + problem;
-    std::optional<fs::path> aside = freeAsideName(file_);
-    if (aside) fs::rename(file_, *aside, ec);
+    std::optional<fs::path> aside = freeAsideName(target);
+    if (aside) fs::rename(target, *aside, ec);
     if (aside && !ec) {
         text += "; moved it to " + quoted(*aside) + " and started empty";
+        Log::warning(text);
     } else {
         text += "; could not move it aside (" +
                 (aside ? ec.message() : std::string("no free name")) +
                 "), so it is left untouched and the values live in memory only";
         writable_ = false;
+        notify(text);
     }
-    Log::warning(text);
 }
 
-void KeyValueStore::save() const {
+void KeyValueStore::save() {
     if (file_.empty() || !writable_) return;
-    const std::string bytes = serialize(values_);
+    const fs::path target = followLinks(file_);
     std::string error;
-    if (!writeFileAtomically(file_, bytes, error))
-        Log::warning("Could not write store file " + quoted(file_) + ": " + error +
-                     "; the values are kept in memory");
+    if (!target.parent_path().empty()) {
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+    }
+    {
+        FolderLock lock(target.parent_path());
+        // Another copy of the game may have saved since this one read: merge with it.
+        Values stored;
+        std::string problem;
+        if (readValues(target, stored, problem) == ReadResult::Read && stored != seen_)
+            values_ = merge(values_, seen_, stored);
+        if (writeFileAtomically(target, serialize(values_), error)) {
+            seen_ = values_;
+            return;
+        }
+    }
+    notify("Could not write store file " + quoted(file_) + ": " + error +
+           "; the values are kept in memory");
 }
 
 #endif

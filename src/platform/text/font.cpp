@@ -10,6 +10,7 @@
 #include <stb_truetype.h>
 
 #include "platform/render/texture.h"
+#include "platform/text/font_check.h"
 
 namespace rv {
 
@@ -58,10 +59,12 @@ std::unique_ptr<Font> Font::load(const std::string& file, float pixelHeight, std
     }
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
+    std::string why;
     stbtt_fontinfo info;
-    if (data.empty() ||
-        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-        problem = "the file " + file + " is not a TrueType font";
+    if (!checkTrueTypeFont(data.data(), data.size(), why) ||
+        !stbtt_InitFont(&info, data.data(), 0)) {
+        problem = "the file " + file + " is not a usable TrueType font" +
+                  (why.empty() ? std::string() : " (" + why + ")");
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font);

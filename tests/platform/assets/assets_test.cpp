@@ -2,6 +2,7 @@
 // shared by path, and every problem named by file, object and field.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -16,12 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+enum class Mode { Slow, Fast };
+
 struct Settings : rv::Asset {
     float speed = 1;
     std::vector<int> levels;
+    int count = 3;
+    unsigned char small = 7;
+    std::uint64_t big = 1;
+    float radius = 0.5f;
+    Mode mode = Mode::Fast;
+    std::string label = "kept";
+    rv::Vec2 spot{1, 1};
 };
-
-enum class Mode { Slow, Fast };
 
 struct Pointer : rv::Component {
     rv::Ref<rv::SceneObject> target;
@@ -39,7 +47,14 @@ void registerTestTypes() {
     rv::registerPhysicsTypes(r);
     r.asset<Settings>("TestSettings")
         .field("speed", &Settings::speed)
-        .field("levels", &Settings::levels);
+        .field("levels", &Settings::levels)
+        .field("count", &Settings::count, {1, 100})
+        .field("small", &Settings::small)
+        .field("big", &Settings::big)
+        .field("radius", &Settings::radius, {0.01, 1})
+        .field("mode", &Settings::mode)
+        .field("label", &Settings::label)
+        .field("spot", &Settings::spot, {-10, 10});
     r.enumeration<Mode>({{"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
     r.component<Pointer>("TestPointer")
         .field("target", &Pointer::target)
@@ -250,6 +265,94 @@ TEST_F(AssetsTest, FieldOverridesApplyWhenASettingsAssetLoads) {
         << warnings;
     EXPECT_NE(warnings.find(R"(Settings/Other.json: field "speed")"), std::string::npos)
         << warnings;
+}
+
+TEST_F(AssetsTest, ValuesThatDoNotFitTheirFieldAreProblemsAndChangeNothing) {
+    const std::string longText(rv::kMaxTextLength + 1, 'x');
+    std::string longList = "[0";
+    for (size_t i = 0; i < rv::kMaxListLength; ++i)
+        longList += ",1";
+    longList += "]";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"("count": 4294967296)", "the whole number 4294967296 does not fit this field"},
+        {R"("count": -2)", "the value -2 is outside what this field takes (1 to 100)"},
+        {R"("count": 101)", "the value 101 is outside what this field takes (1 to 100)"},
+        {R"("count": 2.5)", "expected a whole number, found 2.5"},
+        {R"("count": 1e300)", "the whole number 1e+300 does not fit this field"},
+        {R"("small": 300)", "the whole number 300 does not fit this field (0 to 255)"},
+        {R"("small": -1)", "the whole number -1 does not fit this field (0 to 255)"},
+        {R"("big": -1)", "the whole number -1 does not fit this field (0 to 9223372036854775807)"},
+        {R"("radius": 0)", "the value 0 is outside what this field takes (0.01 to 1)"},
+        {R"("speed": 1e30)", "the number 1e+30 is beyond the largest a field takes"},
+        {R"("speed": -3.4e39)", "the number -3.4e+39 is beyond the largest a field takes"},
+        {R"("mode": 99)", "no value is numbered 99 (one of: Fast, Slow)"},
+        {R"("mode": 4294967297)", "the whole number 4294967297 does not fit this field"},
+        {R"("spot": [0, 11])", "the value 11 is outside what this field takes (-10 to 10)"},
+        {R"("label": ")" + longText + "\"", "a text of 1025 characters"},
+        {R"("levels": )" + longList, "a list of 4097 entries"},
+    };
+    rv::Assets& assets = rv::Assets::of(world);
+    for (const auto& [field, expected] : cases) {
+        write("Settings/Bad.json", R"({"type": "TestSettings", )" + field + "}");
+        assets.clearCache();
+        rv::Log::clear();
+        auto s = assets.load<Settings>("Settings/Bad");
+        ASSERT_TRUE(s) << field.substr(0, 60);
+        const std::string name = field.substr(1, field.find('"', 1) - 1);
+        EXPECT_TRUE(rv::Log::contains(R"(Settings/Bad.json: field ")" + name + R"(": )" + expected))
+            << field.substr(0, 60) << "\n"
+            << (rv::Log::lines().empty() ? std::string("(nothing logged)")
+                                         : rv::Log::lines().back().text.substr(0, 300));
+        const Settings fresh;
+        EXPECT_EQ(s->count, fresh.count) << field.substr(0, 60);
+        EXPECT_EQ(s->small, fresh.small);
+        EXPECT_EQ(s->big, fresh.big);
+        EXPECT_EQ(s->radius, fresh.radius);
+        EXPECT_EQ(s->speed, fresh.speed);
+        EXPECT_EQ(s->mode, fresh.mode);
+        EXPECT_EQ(s->label, fresh.label);
+        EXPECT_EQ(s->spot, fresh.spot);
+    }
+    // A value at the edge of its range is taken.
+    write("Settings/Edge.json",
+          R"({"type": "TestSettings", "count": 100, "radius": 0.01, "mode": 0, "small": 255, )"
+          R"("big": 9007199254740993})");
+    auto edge = assets.load<Settings>("Settings/Edge");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->count, 100);
+    EXPECT_FLOAT_EQ(edge->radius, 0.01f);
+    EXPECT_EQ(edge->mode, Mode::Slow);
+    EXPECT_EQ(edge->small, 255);
+    EXPECT_EQ(edge->big, 9007199254740993u);
+}
+
+TEST_F(AssetsTest, TooManyChildrenOrObjectsAreLeftOutWithOneProblem) {
+    std::string children;
+    for (size_t i = 0; i <= rv::kMaxChildren; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "C"})";
+    write("Scenes/Wide.json", R"({"objects": [{"name": "Root", "children": [)" + children + "]}]}");
+    rv::Scene& wide = world.addScene("Wide", "Scenes/Wide", 0);
+    auto problems = buildScene("Scenes/Wide", wide);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].text(), R"(Scenes/Wide.json: object "Root": has 1025 children; an )"
+                                  R"(object holds at most 1024, so none of them is built)");
+    ASSERT_EQ(world.roots(wide).size(), 1u);
+    EXPECT_EQ(world.roots(wide)[0]->transform().childCount(), 0);
+
+    // 200 copies of a template of 200 objects: past the limit of objects one file builds.
+    std::string inner, copies;
+    for (int i = 0; i < 199; ++i)
+        inner += std::string(i ? "," : "") + R"({"name": "Leaf"})";
+    write("Prefabs/Bush.json", R"({"name": "Bush", "children": [)" + inner + "]}");
+    for (int i = 0; i < 200; ++i)
+        copies += std::string(i ? "," : "") + R"({"template": "Prefabs/Bush"})";
+    write("Scenes/Forest.json", R"({"objects": [)" + copies + "]}");
+    rv::Scene& forest = world.addScene("Forest", "Scenes/Forest", 1);
+    problems = buildScene("Scenes/Forest", forest);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text().find("builds more than 20000 objects"), std::string::npos)
+        << problems[0].text();
+    EXPECT_LE(world.roots(forest).size(), 101u);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Emitters: capacity, active count, removal by life, switching on and off, the actor table.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "fluid_fixture.h"
+#include "platform/fluid/neighbour_grid.h"
 
 namespace fluidtest {
 namespace {
@@ -108,6 +111,58 @@ TEST(EmitterRuns, SameSeedSameWater) {
     const std::vector<Vec2> first = run(7);
     EXPECT_EQ(first, run(7));
     EXPECT_NE(first, run(8)) << "the seed changes the spread";
+}
+
+TEST(EmitterRuns, WildSettingsPourNoMoreThanTheirCapacityAndStayFinite) {
+    // Set in code past the content limits: the emitter must neither overflow a count nor let an
+    // infinite or NaN position into the water.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float speed, width, randomVelocity, radius;
+    };
+    const Case cases[] = {
+        {1e30f, 0.3f, 0.05f, 0.05f}, {inf, 0.3f, 0.05f, 0.05f},     {nan, 0.3f, 0.05f, 0.05f},
+        {2.0f, 1e30f, 0.05f, 0.05f}, {2.0f, inf, 0.05f, 0.05f},     {2.0f, nan, 0.05f, 0.05f},
+        {2.0f, 0.3f, 1e30f, 0.05f},  {2.0f, 0.3f, inf, 0.05f},      {2.0f, 0.3f, 0.05f, 1e-30f},
+        {2.0f, 0.3f, 0.05f, inf},    {1e30f, 1e30f, 0.05f, 1e-30f},
+    };
+    for (const Case& c : cases) {
+        FluidScene s;
+        s.box({0, -0.5f}, {6, 1});
+        auto b = FluidScene::blueprint(80);
+        b->particleRadius = c.radius;
+        rv::FluidEmitter& e = s.emitter(b, {0, 1}, c.speed);
+        e.width = c.width;
+        e.randomVelocity = c.randomVelocity;
+        ASSERT_NO_THROW(s.steps(10)) << c.speed << " " << c.width << " " << c.randomVelocity;
+        EXPECT_LE(e.activeCount(), 80);
+        for (int i = 0; i < 80; ++i)
+            if (e.isAlive(i)) {
+                const Vec2 p = s.solver.positions()[static_cast<size_t>(e.solverIndex(i))];
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y))
+                    << c.speed << " " << c.width << " " << c.randomVelocity << " " << c.radius;
+            }
+    }
+}
+
+TEST(NeighbourGrid, FarInfiniteAndNaNPointsAreSortedWithoutOverflow) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vec2> points = {{0, 0},         {0.05f, 0},    {1e38f, -1e38f},
+                                      {inf, 0},       {-inf, -inf},  {std::nanf(""), 1},
+                                      {0.02f, 0.01f}, {3e38f, 3e38f}};
+    rv::fluid::NeighbourGrid grid;
+    ASSERT_NO_THROW(grid.build(points, 0.1f));
+    ASSERT_EQ(grid.order().size(), points.size());
+    std::vector<Vec2> sorted;
+    for (int i : grid.order())
+        sorted.push_back(points[static_cast<size_t>(i)]);
+    ASSERT_NO_THROW(grid.findPairs(sorted, 0.1f));
+    EXPECT_GE(grid.pairCount(), 3);  // the three near the origin find each other
+    int seen = 0;
+    grid.forEachRunInBox({-inf, std::nanf("")}, {inf, inf},
+                         [&](int first, int last) { seen += last - first; });
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace

@@ -224,4 +224,21 @@ TEST(SdkOutboxTest, RecordsGoToALineFileBesideTheStoreOrStayInMemory) {
     fs::remove_all(dir);
 }
 
+TEST(SdkOutboxTest, ALongRunKeepsOnlyTheLatestRecordsInMemory) {
+    rv::Log::setEcho(false);
+    rv::World world;
+    rv::SdkOutbox& outbox = rv::SdkOutbox::of(world);
+    for (int i = 0; i < 5000; ++i) {
+        rv::SdkRecord r;
+        r.service = "game-analytics";
+        r.kind = "progression";
+        r.level = "Level_" + std::to_string(i);
+        outbox.deliver(r, "record");
+    }
+    EXPECT_EQ(outbox.records().size(), rv::SdkOutbox::kKeptRecords);
+    EXPECT_EQ(outbox.records().back().level, "Level_4999");
+    EXPECT_EQ(outbox.records().front().level,
+              "Level_" + std::to_string(5000 - rv::SdkOutbox::kKeptRecords));
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 #include "platform/store/key_value_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -210,6 +216,131 @@ TEST_F(KeyValueStoreTest, FailedWriteWarnsAndKeepsTheValueInMemory) {
     // No temporary file is left behind by any failed attempt.
     EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"folder.json", "plain"}));
     EXPECT_TRUE(namesIn(dir_ / "folder.json").empty());
+}
+
+TEST(KeyValueStoreMerge, TakesTheLargerValueOfWhatAnotherCopyChanged) {
+    using V = KeyValueStore::Values;
+    struct Case {
+        const char* name;
+        V mine, seen, stored, expected;
+    };
+    const Case cases[] = {
+        {"nobody else wrote",
+         {{"LevelCount", 3}},
+         {{"LevelCount", 5}},
+         {{"LevelCount", 5}},
+         {{"LevelCount", 3}}},
+        {"the other copy went further",
+         {{"LevelCount", 11}},
+         {{"LevelCount", 10}},
+         {{"LevelCount", 15}},
+         {{"LevelCount", 15}}},
+        {"this copy went further",
+         {{"LevelCount", 15}},
+         {{"LevelCount", 10}},
+         {{"LevelCount", 11}},
+         {{"LevelCount", 15}}},
+        {"a key only the other copy has", {{"A", 1}}, {}, {{"B", 2}}, {{"A", 1}, {"B", 2}}},
+        {"removed here, untouched there", {}, {{"A", 4}}, {{"A", 4}}, {}},
+        {"removed here, changed there", {}, {{"A", 4}}, {{"A", 6}}, {{"A", 6}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyValueStore::merge(c.mine, c.seen, c.stored), c.expected) << c.name;
+}
+
+TEST_F(KeyValueStoreTest, TwoCopiesSavingOneFileNeverLoseTheOthersProgress) {
+    KeyValueStore first(file_);
+    KeyValueStore second(file_);
+    first.setInt("LevelCount", 10);
+    second.setInt("LevelCount", 10);
+    first.setInt("LevelCount", 15);
+    second.setInt("LevelCount", 11);  // this copy had not seen the 15
+    EXPECT_EQ(KeyValueStore(file_).getInt("LevelCount"), 15);
+    EXPECT_EQ(second.getInt("LevelCount"), 15);
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(KeyValueStoreTest, AWriteWaitsWhileAnotherCopyHoldsTheFolder) {
+    KeyValueStore store(file_);
+    const int held = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        store.setInt("LevelCount", 4);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done.load());
+    EXPECT_FALSE(fs::exists(file_));
+    ::close(held);  // releases the lock
+    writer.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(KeyValueStore(file_).getInt("LevelCount"), 4);
+}
+
+TEST_F(KeyValueStoreTest, ASaveThatIsALinkKeepsUpdatingItsTarget) {
+    fs::create_directories(dir_ / "real");
+    const fs::path target = dir_ / "real" / "progress.json";
+    writeBytes(target, R"({"LevelCount": 2})");
+    fs::create_symlink("real/progress.json", file_);
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.getInt("LevelCount"), 2);
+    store.setInt("LevelCount", 3);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file_)));
+    EXPECT_EQ(KeyValueStore(target).getInt("LevelCount"), 3);
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(KeyValueStoreTest, TemporaryFilesOfInterruptedSavesAreRemovedAtStart) {
+    writeBytes(file_, R"({"LevelCount": 2})");
+    for (const char* name : {"store.json.tmp-a1B2c3", "store.json.tmp-ZZZZZZ", "store.json.tmp-1",
+                             "other.json.tmp-abcdef", "store.json.corrupt-1"})
+        writeBytes(dir_ / name, "{");
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.getInt("LevelCount"), 2);
+    EXPECT_EQ(namesIn(dir_),
+              (std::vector<std::string>{"other.json.tmp-abcdef", "store.json",
+                                        "store.json.corrupt-1", "store.json.tmp-1"}));
+}
+
+TEST_F(KeyValueStoreTest, ASaveThatCannotBeReadIsLeftUntouched) {
+    // Tests run as root, who reads anything: a child process gives up root to meet the file as
+    // a player whose save has the wrong owner would.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to another user";
+    const std::string bytes = R"({"LevelCount": 5})";
+    writeBytes(file_, bytes);
+    fs::permissions(file_, fs::perms::none);
+    fs::permissions(dir_, fs::perms::all);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        Log::setEcho(false);
+        KeyValueStore store(file_);
+        store.setInt("LevelCount", 1);
+        const bool noticed = !store.takeNotice().empty() && store.takeNotice().empty();
+        ::_exit(noticed && store.getInt("LevelCount") == 1 ? 0 : 11);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(file_), bytes);
+    EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"store.json"}));
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteGivesThePlayerOneNotice) {
+    const fs::path folder = dir_ / "folder.json";
+    fs::create_directories(folder);
+    KeyValueStore store(folder);
+    EXPECT_TRUE(store.takeNotice().empty());
+    store.setInt("LevelCount", 1);
+    EXPECT_NE(store.takeNotice().find("Progress cannot be saved"), std::string::npos);
+    store.setInt("LevelCount", 2);
+    EXPECT_TRUE(store.takeNotice().empty());
+    EXPECT_EQ(warnings().size(), 3u);  // the folder at load, then each write
 }
 
 // Sets or unsets an environment variable for one scope.
