@@ -127,8 +127,13 @@ void recordEndState(rv::World& world, Outcome& out) {
                    goal->confetti1->aliveCount() > 0;
 }
 
-Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
-             const FrameHook& hook = {}) {
+std::string solutionFile(const std::string& level) {
+    return std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt";
+}
+
+// Plays `level` for `seconds` with the input of `inputFile` ("" for none).
+Outcome playInput(const std::string& level, const std::string& inputFile, float seconds,
+                  bool phone = false, const FrameHook& hook = {}) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     rv::Log::clear();
@@ -146,10 +151,9 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
     std::filesystem::remove_all(data);
     options.dataDir = data.string();
     std::optional<rv::InputScript> script;
-    if (withSolution) {
+    if (!inputFile.empty()) {
         std::string error;
-        script = rv::InputScript::load(
-            std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt", error);
+        script = rv::InputScript::load(inputFile, error);
         EXPECT_TRUE(script) << error;
     }
     rv::Session session;
@@ -191,6 +195,11 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
         if (line.level != rv::LogLevel::Info) out.problems += line.text + "\n";
     std::filesystem::remove_all(data);
     return out;
+}
+
+Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
+             const FrameHook& hook = {}) {
+    return playInput(level, withSolution ? solutionFile(level) : "", seconds, phone, hook);
 }
 
 class Levels : public ::testing::TestWithParam<std::string> {};
@@ -423,6 +432,50 @@ TEST(LevelTouch, APressOnABubbleIsTheBubblesAlone) {
     ASSERT_FALSE(before.points.empty());
     for (size_t i = 0; i < before.points.size(); ++i)
         EXPECT_LT(glm::distance(before.points[i], after.points[i]), 1e-4f) << "point " << i;
+}
+
+TEST(LevelRecording, ASolutionRecordedWhilePlayingReplaysToTheSameEnd) {
+    // The program replays Level 4's solution (a drag and a tap on the pipe's switch) and
+    // records what reached the game; the recording, played again, ends the level at the same
+    // frame with the same score.
+    const std::string level = "Level4";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "rivulet-level-recording";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string recording = (dir / "recorded.txt").string();
+    const std::string command = std::string("'") + RIVULET_BINARY + "' --headless --start " +
+                                std::to_string(buildIndexOf(level)) + " --frames 2400 --input '" +
+                                solutionFile(level) + "' --record '" + recording +
+                                "' --data-dir '" + (dir / "data").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::string error;
+    const auto original = rv::InputScript::load(solutionFile(level), error);
+    const auto recorded = rv::InputScript::load(recording, error);
+    ASSERT_TRUE(original && recorded) << error;
+    ASSERT_EQ(recorded->events().size(), original->events().size());
+    for (size_t i = 0; i < original->events().size(); ++i) {
+        const rv::InputEvent &a = original->events()[i], &b = recorded->events()[i];
+        EXPECT_TRUE(a.frame == b.frame && a.kind == b.kind && a.position == b.position &&
+                    a.key == b.key)
+            << "event " << i << ": " << rv::InputScript::formatEvent(b);
+    }
+    std::ifstream in(recording);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_NE(second.find("--start " + std::to_string(buildIndexOf(level))), std::string::npos)
+        << second;
+    EXPECT_NE(second.find("--frames 2400"), std::string::npos) << second;
+
+    const Outcome expected = play(level, true, 45.0f);
+    const Outcome replayed = playInput(level, recording, 45.0f);
+    ASSERT_TRUE(expected.screen && replayed.screen);
+    EXPECT_EQ(replayed.score, expectedScore(level));
+    EXPECT_EQ(replayed.score, expected.score);
+    EXPECT_EQ(replayed.screenFrame, expected.screenFrame);
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Levels, ::testing::ValuesIn(shippedLevels()),

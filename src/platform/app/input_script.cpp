@@ -1,6 +1,7 @@
 #include "platform/app/input_script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -70,27 +71,63 @@ std::optional<InputScript> InputScript::load(const std::string& file, std::strin
     return s;
 }
 
+namespace {
+// The shortest text that reads back to the same float.
+std::string shortest(float v) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
+}
+}  // namespace
+
+std::string InputScript::formatEvent(const InputEvent& e) {
+    std::string line = std::to_string(e.frame);
+    switch (e.kind) {
+        case InputEvent::Kind::Down:
+        case InputEvent::Kind::Move:
+        case InputEvent::Kind::Up:
+            line += e.kind == InputEvent::Kind::Down   ? " down "
+                    : e.kind == InputEvent::Kind::Move ? " move "
+                                                       : " up ";
+            line += shortest(e.position.x) + " " + shortest(e.position.y);
+            break;
+        case InputEvent::Kind::Key:
+        case InputEvent::Kind::KeyUp:
+            line += e.kind == InputEvent::Kind::Key ? " key " : " keyup ";
+            line += keyName(e.key);
+            break;
+    }
+    return line;
+}
+
+std::span<const InputEvent> InputScript::eventsOf(long frame) const {
+    const auto byFrame = [](const InputEvent& e, long f) { return e.frame < f; };
+    const auto first = std::lower_bound(events_.begin(), events_.end(), frame, byFrame);
+    auto last = first;
+    while (last != events_.end() && last->frame == frame)
+        ++last;
+    return {first, last};
+}
+
 void InputScript::apply(long frame, Input& input) const {
-    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
-                               [](const InputEvent& e, long f) { return e.frame < f; });
-    for (; it != events_.end() && it->frame == frame; ++it) {
-        switch (it->kind) {
+    for (const InputEvent& e : eventsOf(frame)) {
+        switch (e.kind) {
             case InputEvent::Kind::Down:
-                input.pointerPress(it->position);
+                input.pointerPress(e.position);
                 break;
             case InputEvent::Kind::Move:
-                input.pointerMove(it->position);
+                input.pointerMove(e.position);
                 break;
             case InputEvent::Kind::Up:
-                input.pointerRelease(it->position);
+                input.pointerRelease(e.position);
                 break;
             case InputEvent::Kind::Key:
                 // A tap: down this frame, not held afterwards.
-                input.keyPress(it->key);
-                input.keyRelease(it->key);
+                input.keyPress(e.key);
+                input.keyRelease(e.key);
                 break;
             case InputEvent::Kind::KeyUp:
-                input.keyRelease(it->key);
+                input.keyRelease(e.key);
                 break;
         }
     }

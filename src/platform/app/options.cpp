@@ -43,6 +43,9 @@ std::string usageText() {
            "                       ($XDG_DATA_HOME/rivulet or ~/.local/share/rivulet).\n"
            "  --input FILE         Replay pointer and key events from FILE (headless; the format\n"
            "                       is described in docs/input-format.md).\n"
+           "  --record FILE        Write the run's pointer and key events to FILE in the --input\n"
+           "                       format when it ends (the window then steps --frame-time\n"
+           "                       per frame, so the recording replays headless the same).\n"
            "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
            "  --check-assets       Check every scene, template and settings asset, print each\n"
            "                       problem on a line of its own, exit non-zero if there is one.\n"
@@ -115,6 +118,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a file");
             if (!v) return std::nullopt;
             o.inputFile = *v;
+        } else if (a == "--record") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.recordFile = *v;
         } else if (a == "--assets") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
     uint64_t seed = 0x5EED;
     std::string dataDir;     // "" : the user's data directory
     std::string inputFile;   // "" : none
+    std::string recordFile;  // "" : none; else where the session's input events are written
     std::string assetDir;    // "" : the bundled assets
     std::string scene;       // "" : the build list's start scene; else an asset path to load
     std::string screenshot;  // "" : none; else the PNG file that frame screenshotFrame goes to

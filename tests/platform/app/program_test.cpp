@@ -100,6 +100,8 @@ TEST(ProgramTest, BadArgumentsAndSetUpFailClearlyWithExitCode2) {
         {"--headless --frames 1 --start 99", "--start 99 is outside the build list (0 to 7)"},
         {"--headless --frames 1 --assets /nonexistent-rivulet", "no game content found"},
         {"--headless --frames 1 --input /nonexistent-rivulet/input.txt", "cannot be opened"},
+        {"--headless --frames 1 --record /dev/null/recorded.txt",
+         "--record /dev/null/recorded.txt"},
     };
     for (const auto& [args, expected] : cases) {
         const ProgramRun r = run(args);
