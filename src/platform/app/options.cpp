@@ -49,6 +49,10 @@ std::string usageText() {
            "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
            "  --check-assets       Check every scene, template and settings asset, print each\n"
            "                       problem on a line of its own, exit non-zero if there is one.\n"
+           "  --describe-types     Print every component and asset type with its fields, their\n"
+           "                       types and defaults, as Markdown (docs/components.md), and "
+           "exit;\n"
+           "                       --describe-types=schema prints a JSON Schema of level files.\n"
            "  --scene PATH         Start in the scene at this asset path (such as\n"
            "                       Scenes/Showroom) instead of the build list's start scene.\n"
            "  --screenshot FILE    Headless: draw frame --screenshot-frame of the run with the\n"
@@ -82,6 +86,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
+        } else if (a == "--describe-types" || a.rfind("--describe-types=", 0) == 0) {
+            o.describeTypes = a == "--describe-types" ? "markdown" : a.substr(17);
+            if (o.describeTypes != "markdown" && o.describeTypes != "schema") {
+                error =
+                    "--describe-types prints markdown or schema, not \"" + o.describeTypes + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;

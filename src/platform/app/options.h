@@ -19,7 +19,8 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool checkAssets = false;
-    long frames = -1;  // -1: until the window closes; headless default below
+    std::string describeTypes;  // "" : no; "markdown" or "schema": print the type reference
+    long frames = -1;           // -1: until the window closes; headless default below
     float frameTime = 1.0f / 60.0f;
     int start = 0;
     uint64_t seed = 0x5EED;
