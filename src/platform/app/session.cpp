@@ -49,6 +49,7 @@ bool Session::start(const Options& options, std::string& error) {
     WorldConfig config;
     config.seed = options.seed;
     world_ = std::make_unique<World>(config);
+    liveReload_ = std::make_unique<LiveReload>(*world_);
     // Taps and drags are read against the screen the run is drawn on, with or without a window.
     world_->input().setScreenSize(
         Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));

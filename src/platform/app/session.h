@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/live_reload.h"
 #include "platform/app/options.h"
 #include "platform/assets/build_list.h"
 #include "platform/scene/world.h"
@@ -17,13 +18,19 @@ class Session {
     bool start(const Options& options, std::string& error);
     World& world() { return *world_; }
     /// One frame of `seconds`.
-    void step(float seconds) { world_->step(seconds); }
+    void step(float seconds) {
+        liveReload_->updatePanel();
+        world_->step(seconds);
+    }
+    /// Reading the level's files again when they change (the window polls it).
+    LiveReload& liveReload() { return *liveReload_; }
 
     /// The asset folder to use: --assets, $RIVULET_ASSETS, next to the program, or the source tree.
     static std::string findAssetFolder(const std::string& requested);
 
   private:
     std::unique_ptr<World> world_;
+    std::unique_ptr<LiveReload> liveReload_;
 };
 
 /// Runs the headless front end for options.frames frames; returns the exit code.

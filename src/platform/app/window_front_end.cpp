@@ -253,6 +253,8 @@ class WindowRun {
         }
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>((now - last_) / ticks_);
+        // An edit to the level's files reloads it (R reloads it from disk in any front end).
+        session_.liveReload().poll(dt);
         if (recorder_) {
             if (loop_.paused()) return true;
             // Game time goes in fixed steps; the clock only paces them.
