@@ -1,9 +1,10 @@
 #include "platform/app/input_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
+
+#include "platform/base/number_text.h"
 
 namespace rv {
 
@@ -71,15 +72,6 @@ std::optional<InputScript> InputScript::load(const std::string& file, std::strin
     return s;
 }
 
-namespace {
-// The shortest text that reads back to the same float.
-std::string shortest(float v) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
-}
-}  // namespace
-
 std::string InputScript::formatEvent(const InputEvent& e) {
     std::string line = std::to_string(e.frame);
     switch (e.kind) {
@@ -89,7 +81,7 @@ std::string InputScript::formatEvent(const InputEvent& e) {
             line += e.kind == InputEvent::Kind::Down   ? " down "
                     : e.kind == InputEvent::Kind::Move ? " move "
                                                        : " up ";
-            line += shortest(e.position.x) + " " + shortest(e.position.y);
+            line += shortestText(e.position.x) + " " + shortestText(e.position.y);
             break;
         case InputEvent::Kind::Key:
         case InputEvent::Kind::KeyUp:
@@ -106,7 +98,7 @@ std::span<const InputEvent> InputScript::eventsOf(long frame) const {
     auto last = first;
     while (last != events_.end() && last->frame == frame)
         ++last;
-    return {first, last};
+    return {events_.data() + (first - events_.begin()), static_cast<size_t>(last - first)};
 }
 
 void InputScript::apply(long frame, Input& input) const {

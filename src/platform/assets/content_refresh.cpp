@@ -77,10 +77,11 @@ std::string ContentRefresh::diskState(const std::vector<std::string>& changed) c
         if (auto file = assets.resolve(path, problem)) {
             std::error_code ec;
             state += ' ';
-            state += std::to_string(
-                std::filesystem::last_write_time(*file, ec).time_since_epoch().count());
+            state += std::to_string(static_cast<long long>(
+                std::filesystem::last_write_time(*file, ec).time_since_epoch().count()));
             state += ' ';
-            state += std::to_string(std::filesystem::file_size(*file, ec));
+            state += std::to_string(
+                static_cast<unsigned long long>(std::filesystem::file_size(*file, ec)));
         }
         state += "\n";
     }

@@ -3,11 +3,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/number_text.h"
 #include "platform/scene/type_names.h"
 
 namespace rv {
@@ -114,11 +114,7 @@ bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* 
 
 Json floatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
-    if (ec != std::errc()) return static_cast<double>(f);
-    *end = '\0';
-    const double d = std::strtod(buffer, nullptr);
+    const double d = std::strtod(shortestText(f).c_str(), nullptr);
     // Whole values are written as whole numbers: [1, 0, 0], not [1.0, 0.0, 0.0].
     if (d == std::trunc(d) && std::fabs(d) < 1e15) return static_cast<long long>(d);
     return d;
