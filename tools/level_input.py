@@ -1,6 +1,7 @@
 """Recorded solutions of the levels: pointer events in screen pixels, worked out from the world
 points of the play camera's view. The tests replay them headless at 1280x720."""
 import math
+import os
 
 # The screen (1280x720) and the play camera: the pointer is read on the plane z = -1, the camera
 # looks along +z.
@@ -43,3 +44,13 @@ def play_camera(scene):
     for o in scene["objects"]:
         if o["name"] == "Main Camera":
             return o["position"]
+
+
+def recorded(path):
+    """The events of a solution recorded by playing (`rivulet --start N --record FILE` at
+    1280x720), comments left out, for a level module whose solution() returns them as they are.
+    `path` is relative to the repository root, such as "tools/levels/level7_solution.txt"."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(root, path)) as f:
+        events = (line.split("#")[0].strip() for line in f)
+        return [e for e in events if e]
