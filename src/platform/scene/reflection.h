@@ -374,7 +374,7 @@ struct FieldCodec<Ref<T>> {
         if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>)
             return "object path";
         else
-            return "object path (with a " + detail::typeNameOf(typeid(T)) + ")";
+            return "object path (" + detail::typeNameOf(typeid(T)) + ")";
     }
     static Json schema() {
         return {{"type", Json::array({"string", "null"})},
