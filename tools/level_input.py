@@ -2,6 +2,7 @@
 points of the play view as the game frames it on the screen: 1280x720 on desktop, an upright
 390x844 phone for the phone solutions. The tests replay them headless at those sizes."""
 import math
+import os
 
 # The screens, and the play camera: the pointer is read on the plane z = -1, the camera looks
 # along +z.
@@ -75,3 +76,13 @@ def play_camera(scene, screen=SCREEN):
     for o in scene["objects"]:
         if o["name"] == "Main Camera":
             return Camera(o["position"], screen)
+
+
+def recorded(path):
+    """The events of a solution recorded by playing (`rivulet --start N --record FILE` at
+    1280x720), comments left out, for a level module whose solution() returns them as they are.
+    `path` is relative to the repository root, such as "tools/levels/level7_solution.txt"."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(root, path)) as f:
+        events = (line.split("#")[0].strip() for line in f)
+        return [e for e in events if e]

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Writes the goal template, the goal's texts and the levels (tools/levels/level*.py, one module
 a level, each with NAME, SCORE (what its solution scores), scene(), solution(camera) and
-optionally templates()) with their recorded solutions. Run from the repository root:
-python3 tools/make_levels.py [LevelN ...]   (no names: all of them)"""
+optionally templates()) with their recorded solutions:
+
+    python3 tools/make_levels.py [--out DIR] [LevelN ...]   (no names: all of them)
+
+The files go to assets/ and tests/fixtures/levels/ of the repository, or of DIR with --out (a
+test writes them to a folder of its own and compares them with the committed ones)."""
 import glob
 import importlib
 import json
@@ -15,7 +19,11 @@ from level_input import PHONE_SCREEN, play_camera  # noqa: E402
 from level_parts import GOAL_TEXTS, goal_glass, goal_text  # noqa: E402
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
 def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
@@ -28,23 +36,34 @@ def level_modules():
     return [importlib.import_module(n) for n in names]
 
 
-if __name__ == "__main__":
-    wanted = set(sys.argv[1:])
+def main(args):
+    out = ROOT
+    if args[:1] == ["--out"]:
+        if len(args) < 2:
+            sys.exit("make_levels: --out needs a folder")
+        out, args = args[1], args[2:]
+    wanted = set(args)
+    known = {module.NAME for module in level_modules()}
+    if wanted - known:
+        sys.exit("make_levels: no level module for %s (known: %s)"
+                 % (", ".join(sorted(wanted - known)), ", ".join(sorted(known))))
+    assets = os.path.join(out, "assets")
     for module in level_modules():
         if wanted and module.NAME not in wanted:
             continue
         # A level may bring templates of its own (path without ".json" -> content).
         for path, data in getattr(module, "templates", lambda: {})().items():
-            os.makedirs(os.path.dirname("assets/%s.json" % path), exist_ok=True)
-            write("assets/%s.json" % path, data)
+            write(os.path.join(assets, "%s.json" % path), data)
         scene = module.scene()
-        write("assets/Scenes/%s.json" % module.NAME, scene)
+        write(os.path.join(assets, "Scenes", "%s.json" % module.NAME), scene)
         lines = ["# A solution of %s: pointer events replayed by the level tests." % module.NAME]
         # The score the level test expects the solution to reach (a level without one fails it).
         if hasattr(module, "SCORE"):
             lines.append("# score %d" % module.SCORE)
         lines += module.solution(play_camera(scene))
-        with open("tests/fixtures/levels/%s.txt" % module.NAME, "w") as f:
+        fixture = os.path.join(out, "tests", "fixtures", "levels", "%s.txt" % module.NAME)
+        os.makedirs(os.path.dirname(fixture), exist_ok=True)
+        with open(fixture, "w") as f:
             f.write("\n".join(lines) + "\n")
         # The same moves on an upright phone, with the phone set-up (its lighter water may need
         # moves of its own: a level says so with phone_solution()).
@@ -54,9 +73,14 @@ if __name__ == "__main__":
         if hasattr(module, "PHONE_SCORE"):
             lines.append("# score %d" % module.PHONE_SCORE)
         lines += phone(play_camera(scene, PHONE_SCREEN))
-        os.makedirs("tests/fixtures/levels/phone", exist_ok=True)
-        with open("tests/fixtures/levels/phone/%s.txt" % module.NAME, "w") as f:
+        fixture = os.path.join(out, "tests", "fixtures", "levels", "phone", "%s.txt" % module.NAME)
+        os.makedirs(os.path.dirname(fixture), exist_ok=True)
+        with open(fixture, "w") as f:
             f.write("\n".join(lines) + "\n")
-    write("assets/Prefabs/Goal/Glass.json", goal_glass())
+    write(os.path.join(assets, "Prefabs", "Goal", "Glass.json"), goal_glass())
     for level in range(len(GOAL_TEXTS)):
-        write("assets/Prefabs/Goal/Text %d.json" % level, goal_text(level))
+        write(os.path.join(assets, "Prefabs", "Goal", "Text %d.json" % level), goal_text(level))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -139,15 +139,20 @@ rv::Options levelOptions(const std::string& level, bool phone, const std::filesy
 
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone,
              const FrameHook& hook) {
+    return playInput(level, withSolution ? solutionPath(level, phone) : "", seconds, phone, hook);
+}
+
+Outcome playInput(const std::string& level, const std::string& inputFile, float seconds, bool phone,
+                  const FrameHook& hook) {
     // One folder a process: the level tests run side by side, several of them on one level.
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() /
         ("rivulet-level-test-" + level + "-" + std::to_string(::getpid()));
     const rv::Options options = levelOptions(level, phone, data);
     std::optional<rv::InputScript> script;
-    if (withSolution) {
+    if (!inputFile.empty()) {
         std::string error;
-        script = rv::InputScript::load(solutionPath(level, phone), error);
+        script = rv::InputScript::load(inputFile, error);
         EXPECT_TRUE(script) << error;
     }
     rv::Session session;

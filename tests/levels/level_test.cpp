@@ -216,6 +216,50 @@ TEST_P(Levels, EveryEmitterPoursItsOwnPhoneWaterOnPhones) {
     }
 }
 
+TEST(LevelRecording, ASolutionRecordedWhilePlayingReplaysToTheSameEnd) {
+    // The program replays Level 4's solution (a drag and a tap on the pipe's switch) and
+    // records what reached the game; the recording, played again, ends the level at the same
+    // frame with the same score.
+    const std::string level = "Level4";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "rivulet-level-recording";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string recording = (dir / "recorded.txt").string();
+    const std::string command = std::string("'") + RIVULET_BINARY + "' --headless --start " +
+                                std::to_string(buildIndexOf(level)) + " --frames 2400 --input '" +
+                                solutionPath(level) + "' --record '" + recording +
+                                "' --data-dir '" + (dir / "data").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::string error;
+    const auto original = rv::InputScript::load(solutionPath(level), error);
+    const auto recorded = rv::InputScript::load(recording, error);
+    ASSERT_TRUE(original && recorded) << error;
+    ASSERT_EQ(recorded->events().size(), original->events().size());
+    for (size_t i = 0; i < original->events().size(); ++i) {
+        const rv::InputEvent &a = original->events()[i], &b = recorded->events()[i];
+        EXPECT_TRUE(a.frame == b.frame && a.kind == b.kind && a.position == b.position &&
+                    a.key == b.key)
+            << "event " << i << ": " << rv::InputScript::formatEvent(b);
+    }
+    std::ifstream in(recording);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_NE(second.find("--start " + std::to_string(buildIndexOf(level))), std::string::npos)
+        << second;
+    EXPECT_NE(second.find("--frames 2400"), std::string::npos) << second;
+
+    const Outcome expected = play(level, true, 45.0f);
+    const Outcome replayed = playInput(level, recording, 45.0f);
+    ASSERT_TRUE(expected.screen && replayed.screen);
+    EXPECT_EQ(replayed.score, expectedScore(level));
+    EXPECT_EQ(replayed.score, expected.score);
+    EXPECT_EQ(replayed.screenFrame, expected.screenFrame);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LevelTouch, AQuickTapWithinOneFrameIsAPressThenARelease) {
     // Pressed and let go between two frames (common on touch screens): the handle goes back to
     // rest, the selection clears and the pointer hand's rings fade.

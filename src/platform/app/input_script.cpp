@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/number_text.h"
+
 namespace rv {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
@@ -76,27 +78,54 @@ std::optional<InputScript> InputScript::load(const std::string& file, std::strin
     return s;
 }
 
+std::string InputScript::formatEvent(const InputEvent& e) {
+    std::string line = std::to_string(e.frame);
+    switch (e.kind) {
+        case InputEvent::Kind::Down:
+        case InputEvent::Kind::Move:
+        case InputEvent::Kind::Up:
+            line += e.kind == InputEvent::Kind::Down   ? " down "
+                    : e.kind == InputEvent::Kind::Move ? " move "
+                                                       : " up ";
+            line += shortestText(e.position.x) + " " + shortestText(e.position.y);
+            break;
+        case InputEvent::Kind::Key:
+        case InputEvent::Kind::KeyUp:
+            line += e.kind == InputEvent::Kind::Key ? " key " : " keyup ";
+            line += keyName(e.key);
+            break;
+    }
+    return line;
+}
+
+std::span<const InputEvent> InputScript::eventsOf(long frame) const {
+    const auto byFrame = [](const InputEvent& e, long f) { return e.frame < f; };
+    const auto first = std::lower_bound(events_.begin(), events_.end(), frame, byFrame);
+    auto last = first;
+    while (last != events_.end() && last->frame == frame)
+        ++last;
+    return {events_.data() + (first - events_.begin()), static_cast<size_t>(last - first)};
+}
+
 void InputScript::apply(long frame, Input& input) const {
-    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
-                               [](const InputEvent& e, long f) { return e.frame < f; });
-    for (; it != events_.end() && it->frame == frame; ++it) {
-        switch (it->kind) {
+    for (const InputEvent& e : eventsOf(frame)) {
+        switch (e.kind) {
             case InputEvent::Kind::Down:
-                input.pointerPress(it->position);
+                input.pointerPress(e.position);
                 break;
             case InputEvent::Kind::Move:
-                input.pointerMove(it->position);
+                input.pointerMove(e.position);
                 break;
             case InputEvent::Kind::Up:
-                input.pointerRelease(it->position);
+                input.pointerRelease(e.position);
                 break;
             case InputEvent::Kind::Key:
                 // A tap: down this frame, not held afterwards.
-                input.keyPress(it->key);
-                input.keyRelease(it->key);
+                input.keyPress(e.key);
+                input.keyRelease(e.key);
                 break;
             case InputEvent::Kind::KeyUp:
-                input.keyRelease(it->key);
+                input.keyRelease(e.key);
                 break;
         }
     }

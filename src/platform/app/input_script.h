@@ -8,6 +8,7 @@
 //   150 up 700 380       pointer released
 //   200 key Right        a key tapped (down this frame)
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,14 @@ class InputScript {
     /// Parses the text; nullopt with `error` ("LINE: what is wrong") on the first bad line.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     static std::optional<InputScript> load(const std::string& file, std::string& error);
+    /// One event as a line of the format ("120 down 640 360"), positions written so that they
+    /// read back to the same floats.
+    static std::string formatEvent(const InputEvent& event);
 
     /// Feeds every event of `frame` to the input.
     void apply(long frame, Input& input) const;
+    /// The events of `frame`, in file order.
+    std::span<const InputEvent> eventsOf(long frame) const;
     const std::vector<InputEvent>& events() const { return events_; }
     long lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 

@@ -50,11 +50,18 @@ std::string usageText() {
            "                       ($XDG_DATA_HOME/rivulet or ~/.local/share/rivulet).\n"
            "  --input FILE         Replay pointer and key events from FILE (headless; the format\n"
            "                       is described in docs/input-format.md).\n"
+           "  --record FILE        Write the run's pointer and key events to FILE in the --input\n"
+           "                       format when it ends (the window then steps --frame-time\n"
+           "                       per frame, so the recording replays headless the same).\n"
            "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
            "  --show-fps           Show the frame rate in a corner of the screen (the same as\n"
            "                       --override Settings/GameSettings:showFps=true).\n"
            "  --check-assets       Check every scene, template and settings asset, print each\n"
            "                       problem on a line of its own, exit non-zero if there is one.\n"
+           "  --describe-types     Print every component and asset type with its fields, their\n"
+           "                       types and defaults, as Markdown (docs/components.md), and "
+           "exit;\n"
+           "                       --describe-types=schema prints a JSON Schema of level files.\n"
            "  --scene PATH         Start in the scene at this asset path (such as\n"
            "                       Scenes/Showroom) instead of the build list's start scene.\n"
            "  --screenshot FILE    Headless: draw frame --screenshot-frame of the run with the\n"
@@ -90,6 +97,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.checkAssets = true;
         } else if (a == "--show-fps") {
             o.overrides.push_back({"Settings/GameSettings", "showFps", "true"});
+        } else if (a == "--describe-types" || a.rfind("--describe-types=", 0) == 0) {
+            o.describeTypes = a == "--describe-types" ? "markdown" : a.substr(17);
+            if (o.describeTypes != "markdown" && o.describeTypes != "schema") {
+                error =
+                    "--describe-types prints markdown or schema, not \"" + o.describeTypes + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;
@@ -126,6 +140,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a file");
             if (!v) return std::nullopt;
             o.inputFile = *v;
+        } else if (a == "--record") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            o.recordFile = *v;
         } else if (a == "--assets") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;

@@ -19,12 +19,14 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool checkAssets = false;
-    long frames = -1;  // -1: until the window closes; headless default below
+    std::string describeTypes;  // "" : no; "markdown" or "schema": print the type reference
+    long frames = -1;           // -1: until the window closes; headless default below
     float frameTime = 1.0f / 60.0f;
     int start = 0;
     uint64_t seed = 0x5EED;
     std::string dataDir;     // "" : the user's data directory
     std::string inputFile;   // "" : none
+    std::string recordFile;  // "" : none; else where the session's input events are written
     std::string assetDir;    // "" : the bundled assets
     std::string scene;       // "" : the build list's start scene; else an asset path to load
     std::string screenshot;  // "" : none; else the PNG file that frame screenshotFrame goes to

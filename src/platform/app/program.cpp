@@ -10,6 +10,7 @@
 #include "platform/app/session.h"
 #include "platform/app/window_front_end.h"
 #include "platform/assets/build_list.h"
+#include "platform/assets/type_reference.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflection.h"
 #include "platform/text/text_types.h"
@@ -31,6 +32,14 @@ int runProgram(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options->describeTypes == "markdown") {
+        std::fputs(typeReferenceMarkdown(TypeRegistry::global()).c_str(), stdout);
+        return 0;
+    }
+    if (options->describeTypes == "schema") {
+        std::printf("%s\n", sceneFileSchema(TypeRegistry::global()).dump(2).c_str());
         return 0;
     }
     if (options->checkAssets) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/app/input_recorder.h"
 #include "platform/app/input_script.h"
 #include "platform/app/save_notice.h"
 #include "platform/assets/assets.h"
@@ -50,6 +51,7 @@ bool Session::start(const Options& options, std::string& error) {
     WorldConfig config;
     config.seed = options.seed;
     world_ = std::make_unique<World>(config);
+    liveReload_ = std::make_unique<LiveReload>(*world_);
     // Taps and drags are read against the screen the run is drawn on, with or without a window.
     world_->input().setScreenSize(
         Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
@@ -127,10 +129,34 @@ int runHeadless(const Options& options) {
         return 2;
     }
     const long frames = options.frames < 0 ? 600 : options.frames;
+    // A recording is written once before the run, so a file that cannot be written stops it
+    // before it starts, and again when it ends.
+    std::optional<InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder.emplace(replayCommand(options));
+        if (!recorder->save(options.recordFile, error)) {
+            std::fprintf(stderr, "rivulet: %s\n", error.c_str());
+            return 2;
+        }
+    }
     Input& input = session.world().input();
     for (long f = 1; f <= frames; ++f) {
-        if (script) script->apply(f, input);
+        if (script) {
+            script->apply(f, input);
+            if (recorder)
+                for (const InputEvent& e : script->eventsOf(f))
+                    recorder->add(e);
+        }
         session.step(options.frameTime);
+    }
+    if (recorder) {
+        recorder->setFrames(frames);
+        if (!recorder->save(options.recordFile, error)) {
+            std::fprintf(stderr, "rivulet: %s\n", error.c_str());
+            return 2;
+        }
+        Log::info("Recorded " + std::to_string(recorder->events().size()) + " input events to " +
+                  options.recordFile);
     }
     char summary[160];
     std::snprintf(summary, sizeof summary, "Ran %ld frames headless (%.2f s of game time)", frames,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/live_reload.h"
 #include "platform/app/options.h"
 #include "platform/assets/build_list.h"
 #include "platform/scene/world.h"
@@ -19,7 +20,12 @@ class Session {
     bool start(const Options& options, std::string& error);
     World& world() { return *world_; }
     /// One frame of `seconds`.
-    void step(float seconds) { world_->step(seconds); }
+    void step(float seconds) {
+        liveReload_->updatePanel();
+        world_->step(seconds);
+    }
+    /// Reading the level's files again when they change (the window polls it).
+    LiveReload& liveReload() { return *liveReload_; }
 
     /// What the player is told on screen when progress cannot be kept.
     const SaveNotice* saveNotice() const { return notice_; }
@@ -30,6 +36,7 @@ class Session {
   private:
     std::unique_ptr<World> world_;
     SaveNotice* notice_ = nullptr;
+    std::unique_ptr<LiveReload> liveReload_;
 };
 
 /// Runs the headless front end for options.frames frames; returns the exit code.

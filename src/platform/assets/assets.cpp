@@ -21,6 +21,39 @@ void Assets::setRoot(std::filesystem::path root) {
 void Assets::clearCache() {
     json_.clear();
     assets_.clear();
+    read_.clear();
+}
+
+Assets::FileStamp Assets::stampOf(const std::filesystem::path& file) {
+    FileStamp stamp;
+    stamp.file = file;
+    std::error_code ec;
+    stamp.modified = std::filesystem::last_write_time(file, ec);
+    if (ec) return {file, {}, static_cast<std::uintmax_t>(-1)};  // gone: never equal to a read
+    stamp.size = std::filesystem::file_size(file, ec);
+    return stamp;
+}
+
+std::vector<std::string> Assets::changedOnDisk() const {
+    std::vector<std::string> changed;
+    for (const auto& [path, stamp] : read_)
+        if (!(stampOf(stamp.file) == stamp)) changed.push_back(path);
+    return changed;
+}
+
+std::vector<std::string> Assets::filesRead() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, stamp] : read_)
+        paths.push_back(path);
+    return paths;
+}
+
+void Assets::forget(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+        json_.erase(p);
+        assets_.erase(p);
+        read_.erase(p);
+    }
 }
 
 std::optional<std::filesystem::path> Assets::resolve(std::string_view assetPath,
@@ -75,6 +108,8 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
                   std::to_string(kMaxContentFileBytes);
         return nullptr;
     }
+    // Stamped before reading, so a change made while it is read shows as a change later.
+    const FileStamp stamp = stampOf(*file);
     std::ifstream in(*file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -83,6 +118,8 @@ const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
         return nullptr;
     }
     std::optional<Json> j = parseJsonSafely(ss.str(), problem);
+    // A file that does not parse is watched too: mended, it is read again.
+    read_[std::string(assetPath)] = stamp;
     if (!j) return nullptr;
     return &json_.emplace(std::string(assetPath), std::move(*j)).first->second;
 }

@@ -85,12 +85,30 @@ class Assets : public Service {
     /// Forgets cached files (tests that rewrite them).
     void clearCache();
 
+    // Reading again what changed on disk (see content_refresh.h).
+    /// The asset paths of files read so far whose file has changed (or gone) since.
+    std::vector<std::string> changedOnDisk() const;
+    /// The asset paths of every file read so far.
+    std::vector<std::string> filesRead() const;
+    /// Drops what was read from these paths, so the next use reads the file again.
+    void forget(const std::vector<std::string>& paths);
+    /// The fields replaced by overrideField, by asset path.
+    const std::map<std::string, Json, std::less<>>& overrides() const { return overrides_; }
+
   private:
     World& world_;
     std::filesystem::path root_;
     std::map<std::string, Json, std::less<>> json_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;
     std::map<std::string, Json, std::less<>> overrides_;  // path -> {field: value}
+    struct FileStamp {
+        std::filesystem::path file;
+        std::filesystem::file_time_type modified{};
+        std::uintmax_t size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::filesystem::path& file);
+    std::map<std::string, FileStamp, std::less<>> read_;  // asset path -> its file when read
 };
 
 }  // namespace rv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/content_refresh.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflection.h"
@@ -56,6 +57,12 @@ void BuildListSource::buildInto(World& world, Scene& scene, const std::string& p
 }
 
 void BuildListSource::build(World& world, Scene& scene, int buildIndex) {
+    // What changed on disk since it was read is read again (a retry shows an edit), unless it
+    // no longer loads: then the scene is built as it was.
+    std::vector<std::string> scenes{path(buildIndex)};
+    for (const auto& loaded : world.loadedScenes())
+        if (!loaded->path.empty() && loaded->path != scenes.front()) scenes.push_back(loaded->path);
+    ContentRefresh::of(world).refresh(scenes);
     std::vector<ContentProblem> problems;
     buildInto(world, scene, path(buildIndex), problems);
     for (const ContentProblem& p : problems)

@@ -370,6 +370,10 @@ void SceneBuilder::resolve() {
     field_.clear();
 }
 
+std::span<const char* const> SceneBuilder::objectKeys() {
+    return kObjectKeys;
+}
+
 void SceneBuilder::fillAsset(const TypeInfo& info, Asset& asset, const Json& file) {
     for (const auto& [key, v] : file.items()) {
         if (key == "type") continue;

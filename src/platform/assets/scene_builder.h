@@ -15,6 +15,7 @@
 // scene "Goal/Glass" is the child "Glass" of the top-level object "Goal"; inside a template "."
 // is the template's root and "Arm/Hand" lies below it.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class SceneBuilder : public ReadContext {
 
     /// Reads an asset file's fields (everything but "type") into `asset`.
     void fillAsset(const TypeInfo& info, Asset& asset, const Json& file);
+
+    /// The keys an object may hold ("name", "tag", ..., "overrides").
+    static std::span<const char* const> objectKeys();
 
   private:
     struct Scope {

@@ -32,4 +32,20 @@ bool FieldCodec<LayerMask>::read(const Json& v, LayerMask& out, ReadContext& ctx
     return true;
 }
 
+Json FieldCodec<LayerMask>::write(const LayerMask& value) {
+    if (value == LayerMask::everything()) return -1;
+    Json layers = Json::array();
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (value.contains(layer)) layers.push_back(layer);
+    return layers;
+}
+
+Json FieldCodec<LayerMask>::schema() {
+    return {
+        {"anyOf",
+         Json::array({{{"type", "array"},
+                       {"items", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}}},
+                      {{"type", "integer"}, {"minimum", INT32_MIN}, {"maximum", UINT32_MAX}}})}};
+}
+
 }  // namespace rv

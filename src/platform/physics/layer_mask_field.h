@@ -12,6 +12,10 @@ struct FieldCodec<LayerMask> {
     /// read as 32-bit two's complement, so -1 is every layer).
     static bool read(const Json& v, LayerMask& out, ReadContext& ctx);
     static void copy(const LayerMask& from, LayerMask& to, const ObjectMap&) { to = from; }
+    /// The layers as a list, or -1 for every layer.
+    static Json write(const LayerMask& value);
+    static std::string typeName() { return "layer mask: [layer, ...] (0 to 31) or -1 for all"; }
+    static Json schema();
 };
 
 }  // namespace rv

@@ -71,4 +71,23 @@ bool FieldCodec<MaterialProperties>::read(const Json& v, MaterialProperties& out
     return ok;
 }
 
+Json FieldCodec<MaterialProperties>::write(const MaterialProperties& value) {
+    Json out = Json::object();
+    for (const auto& [name, f] : value.floats)
+        out[name] = detail::floatJson(f);
+    for (const auto& [name, c] : value.colors)
+        out[name] = FieldCodec<Color>::write(c);
+    for (const auto& [name, path] : value.texturePaths)
+        out[name] = path;
+    return out;
+}
+
+Json FieldCodec<MaterialProperties>::schema() {
+    return {{"type", "object"},
+            {"additionalProperties",
+             {{"anyOf", Json::array({{{"type", "number"}},
+                                     FieldCodec<Color>::schema(),
+                                     {{"type", "string"}, {"minLength", 1}}})}}}};
+}
+
 }  // namespace rv

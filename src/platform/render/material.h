@@ -74,6 +74,9 @@ struct FieldCodec<MaterialProperties> {
     static void copy(const MaterialProperties& from, MaterialProperties& to, const ObjectMap&) {
         to = from;
     }
+    static Json write(const MaterialProperties& value);
+    static std::string typeName() { return "named properties: numbers, colours, texture paths"; }
+    static Json schema();
 };
 
 }  // namespace rv

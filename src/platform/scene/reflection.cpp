@@ -1,9 +1,14 @@
 #include "platform/scene/reflection.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/base/json_limits.h"
+#include "platform/base/number_text.h"
 #include "platform/scene/type_names.h"
 
 namespace rv {
@@ -52,6 +57,13 @@ std::vector<std::string> TypeRegistry::componentNames() const {
     return out;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::types() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [n, info] : byName_)
+        out.push_back(info.get());
+    return out;
+}
+
 void TypeRegistry::copyFields(const TypeInfo& info, const void* from, void* to,
                               const ObjectMap& map) {
     for (const FieldInfo& f : info.fields)
@@ -59,6 +71,16 @@ void TypeRegistry::copyFields(const TypeInfo& info, const void* from, void* to,
 }
 
 namespace detail {
+
+namespace {
+// An enumeration's names in the order of their values (the order they are declared in, mostly).
+std::vector<std::pair<std::string, int>> sortedByValue(const std::map<std::string, int>& names) {
+    std::vector<std::pair<std::string, int>> out(names.begin(), names.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    return out;
+}
+}  // namespace
 
 const TypeInfo* findType(std::type_index t) {
     return TypeRegistry::global().find(t);
@@ -148,6 +170,81 @@ bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* 
     return true;
 }
 
+Json floatJson(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    const double d = std::strtod(shortestText(f).c_str(), nullptr);
+    // Whole values are written as whole numbers: [1, 0, 0], not [1.0, 0.0, 0.0].
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) return static_cast<long long>(d);
+    return d;
+}
+
+Json floatsJson(const float* f, int n) {
+    Json list = Json::array();
+    for (int i = 0; i < n; ++i)
+        list.push_back(floatJson(f[i]));
+    return list;
+}
+
+Json fixedListSchema(const Json& item, int n) {
+    return {{"type", "array"}, {"items", item}, {"minItems", n}, {"maxItems", n}};
+}
+
+std::string typeNameOf(const std::type_info& t) {
+    if (const TypeInfo* info = findType(std::type_index(t))) return info->name;
+    if (const std::string* name = registeredTypeName(t)) return *name;
+    return demangledTypeName(t);
+}
+
+Json writeRecord(const TypeInfo& info, const void* owner) {
+    Json out = Json::object();
+    for (const FieldInfo& f : info.fields)
+        if (f.write) out[f.name] = f.write(owner);
+    return out;
+}
+
+Json enumJson(std::type_index t, int value) {
+    if (const auto* names = enumNames(t))
+        for (const auto& [name, v] : *names)
+            if (v == value) return name;
+    return value;
+}
+
+std::string enumName(std::type_index t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : t.name();
+    std::free(d);
+    if (name.rfind("rv::", 0) == 0) name = name.substr(4);
+    return name;
+}
+
+std::string enumValuesText(std::type_index t) {
+    const auto* names = enumNames(t);
+    if (!names) return "";
+    std::string s;
+    for (const auto& [name, v] : sortedByValue(*names))
+        s += (s.empty() ? "" : ", ") + name;
+    return s;
+}
+
+std::string enumTypeName(std::type_index t) {
+    const auto* names = enumNames(t);
+    if (!names) return "whole number";
+    // Long lists are given once, under the enumeration's name.
+    if (names->size() > kEnumValuesInline) return enumName(t) + " (a name, see Enumerations)";
+    return "one of " + enumValuesText(t);
+}
+
+Json enumSchema(std::type_index t) {
+    const auto* names = enumNames(t);
+    if (!names) return {{"type", "integer"}};
+    Json values = Json::array();
+    for (const auto& [name, v] : sortedByValue(*names))
+        values.push_back(name);
+    // The value's number is read too, as older files may hold it.
+    return {{"anyOf", Json::array({{{"enum", values}}, {{"type", "integer"}}})}};
+}
+
 bool readRecord(const TypeInfo& info, void* owner, const Json& value, ReadContext& ctx) {
     if (!value.is_object()) {
         ctx.error("expected an object of " + info.name + " fields, found " + describe(value));
@@ -171,6 +268,13 @@ void copyRecord(const TypeInfo& info, const void* from, void* to, const ObjectMa
 }
 
 }  // namespace detail
+
+Json FieldCodec<Color>::schema() {
+    return {{"anyOf", Json::array({detail::fixedListSchema({{"type", "number"}}, 4),
+                                   detail::fixedListSchema({{"type", "number"}}, 3),
+                                   {{"type", "string"},
+                                    {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}})}};
+}
 
 static int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

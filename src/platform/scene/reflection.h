@@ -57,6 +57,13 @@ struct FieldInfo {
     std::optional<FieldRange> range;
     std::function<bool(void* owner, const Json& value, ReadContext& ctx)> read;
     std::function<void(const void* from, void* to, const ObjectMap& map)> copy;
+    /// The field's value in `owner` as a file would hold it (references as null).
+    std::function<Json(const void* owner)> write;
+    /// What the field holds: a short name for people ("number", "[x, y, z]", "one of ...") and
+    /// a JSON Schema for editors. Asked when needed, so enumerations and record types registered
+    /// later are known.
+    std::function<std::string()> typeName;
+    std::function<Json()> schema;
 };
 
 /// A problem that a component type's own check finds in authored content, once its scene is
@@ -79,6 +86,9 @@ struct TypeInfo {
     std::function<std::shared_ptr<Asset>()> makeAsset;  // assets
     /// Components: what the content checker asks of a built, never-run copy (may be empty).
     std::function<std::vector<ContentNote>(const Component&)> check;
+    /// Calls `use` with a value of the type as made in code, before any file fills it: the
+    /// defaults of its fields.
+    std::function<void(const std::function<void(const void*)>& use)> withDefault;
     const FieldInfo* field(std::string_view n) const {
         for (const FieldInfo& f : fields)
             if (f.name == n) return &f;
@@ -104,6 +114,24 @@ bool readDecimal(const Json& v, double& out, ReadContext& ctx);
 /// The problem with a value outside [min, max], or "" when it is inside.
 std::string outsideRange(double value, double min, double max);
 bool readFloats(const Json& v, float* out, int n, ReadContext& ctx, const char* what);
+/// A float as JSON, with the shortest decimals that read back to the same float (0.8f is 0.8,
+/// not 0.800000011920929).
+Json floatJson(float f);
+Json floatsJson(const float* f, int n);
+/// {"type": "array", "items": item, "minItems": n, "maxItems": n}
+Json fixedListSchema(const Json& item, int n);
+/// The registered name of a type (component, asset, record), else its C++ name.
+std::string typeNameOf(const std::type_info& t);
+Json writeRecord(const TypeInfo& info, const void* owner);
+Json enumJson(std::type_index t, int value);
+/// An enumeration's C++ name without the engine's namespace ("Ease", "TouchControl::BasePoint").
+std::string enumName(std::type_index t);
+/// Its value names in the order of their values: "Left, Center, Right".
+std::string enumValuesText(std::type_index t);
+/// Enumerations with more values than this are described by name, their values listed apart.
+inline constexpr size_t kEnumValuesInline = 8;
+std::string enumTypeName(std::type_index t);
+Json enumSchema(std::type_index t);
 }  // namespace detail
 
 /// By default a field is a plain record registered with TypeRegistry::record: a JSON object of
@@ -125,6 +153,12 @@ struct FieldCodec {
         else
             to = from;
     }
+    static Json write(const T& value) {
+        const TypeInfo* info = detail::findType(std::type_index(typeid(T)));
+        return info ? detail::writeRecord(*info, &value) : Json();
+    }
+    static std::string typeName() { return detail::typeNameOf(typeid(T)); }
+    static Json schema() { return {{"$ref", "#/$defs/" + typeName()}}; }
 };
 
 template <class T>
@@ -153,6 +187,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         return true;
     }
     static void copy(const T& from, T& to, const ObjectMap&) { to = from; }
+    static Json write(const T& value) {
+        if constexpr (std::is_same_v<T, float>)
+            return detail::floatJson(value);
+        else
+            return Json(value);
+    }
+    static std::string typeName() { return std::is_integral_v<T> ? "whole number" : "number"; }
+    static Json schema() { return {{"type", std::is_integral_v<T> ? "integer" : "number"}}; }
 };
 
 template <>
@@ -166,6 +208,9 @@ struct FieldCodec<bool> {
         return true;
     }
     static void copy(const bool& from, bool& to, const ObjectMap&) { to = from; }
+    static Json write(bool value) { return value; }
+    static std::string typeName() { return "true or false"; }
+    static Json schema() { return {{"type", "boolean"}}; }
 };
 
 template <>
@@ -184,6 +229,9 @@ struct FieldCodec<std::string> {
         return true;
     }
     static void copy(const std::string& from, std::string& to, const ObjectMap&) { to = from; }
+    static Json write(const std::string& value) { return value; }
+    static std::string typeName() { return "text"; }
+    static Json schema() { return {{"type", "string"}}; }
 };
 
 template <int N, class V>
@@ -196,6 +244,11 @@ struct VectorCodec {
         return true;
     }
     static void copy(const V& from, V& to, const ObjectMap&) { to = from; }
+    static Json write(const V& value) { return detail::floatsJson(&value[0], N); }
+    static std::string typeName() {
+        return N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]";
+    }
+    static Json schema() { return detail::fixedListSchema({{"type", "number"}}, N); }
 };
 template <>
 struct FieldCodec<Vec2> : VectorCodec<2, Vec2> {};
@@ -224,6 +277,9 @@ struct FieldCodec<IVec2> {
         return true;
     }
     static void copy(const IVec2& from, IVec2& to, const ObjectMap&) { to = from; }
+    static Json write(const IVec2& value) { return Json::array({value.x, value.y}); }
+    static std::string typeName() { return "[x, y] whole numbers"; }
+    static Json schema() { return detail::fixedListSchema({{"type", "integer"}}, 2); }
 };
 
 /// Colours: [r, g, b] or [r, g, b, a] as floats, or "#rrggbb" / "#rrggbbaa".
@@ -231,6 +287,12 @@ template <>
 struct FieldCodec<Color> {
     static bool read(const Json& v, Color& out, ReadContext& ctx);
     static void copy(const Color& from, Color& to, const ObjectMap&) { to = from; }
+    static Json write(const Color& value) {
+        const float channels[4] = {value.r, value.g, value.b, value.a};
+        return detail::floatsJson(channels, 4);
+    }
+    static std::string typeName() { return "colour [r, g, b, a] or \"#rrggbb\""; }
+    static Json schema();
 };
 
 /// Rotations: [x, y, z] Euler degrees.
@@ -243,6 +305,12 @@ struct FieldCodec<Quat> {
         return true;
     }
     static void copy(const Quat& from, Quat& to, const ObjectMap&) { to = from; }
+    static Json write(const Quat& value) {
+        const Vec3 e = eulerDegreesFromQuat(value);
+        return detail::floatsJson(&e[0], 3);
+    }
+    static std::string typeName() { return "[x, y, z] Euler degrees"; }
+    static Json schema() { return detail::fixedListSchema({{"type", "number"}}, 3); }
 };
 
 template <class T>
@@ -286,6 +354,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         return false;
     }
     static void copy(const T& from, T& to, const ObjectMap&) { to = from; }
+    static Json write(const T& value) {
+        return detail::enumJson(std::type_index(typeid(T)), static_cast<int>(value));
+    }
+    static std::string typeName() { return detail::enumTypeName(std::type_index(typeid(T))); }
+    static Json schema() { return detail::enumSchema(std::type_index(typeid(T))); }
 };
 
 template <class T>
@@ -312,6 +385,14 @@ struct FieldCodec<std::vector<T>> {
         for (size_t i = 0; i < from.size(); ++i)
             FieldCodec<T>::copy(from[i], to[i], map);
     }
+    static Json write(const std::vector<T>& value) {
+        Json list = Json::array();
+        for (const T& item : value)
+            list.push_back(FieldCodec<T>::write(item));
+        return list;
+    }
+    static std::string typeName() { return "list of " + FieldCodec<T>::typeName(); }
+    static Json schema() { return {{"type", "array"}, {"items", FieldCodec<T>::schema()}}; }
 };
 
 /// Object, transform and component references: a path from the scene's (or template's) root,
@@ -362,6 +443,18 @@ struct FieldCodec<Ref<T>> {
         }
         to.reset(pick(map(objectOf(t))));
     }
+    // What a reference points at exists only once a scene is built; a file names it by path.
+    static Json write(const Ref<T>&) { return nullptr; }
+    static std::string typeName() {
+        if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>)
+            return "object path";
+        else
+            return "object path (" + detail::typeNameOf(typeid(T)) + ")";
+    }
+    static Json schema() {
+        return {{"type", Json::array({"string", "null"})},
+                {"description", "a path from the root, such as \"Goal/Glass\"; null for none"}};
+    }
 };
 
 /// Assets by path, such as "Settings/GameSettings".
@@ -392,6 +485,16 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
     static void copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const ObjectMap&) {
         to = from;
     }
+    static Json write(const std::shared_ptr<T>& value) {
+        if (!value || value->assetPath().empty()) return nullptr;
+        return value->assetPath();
+    }
+    static std::string typeName() { return "asset path (" + detail::typeNameOf(typeid(T)) + ")"; }
+    static Json schema() {
+        return {{"type", Json::array({"string", "null"})},
+                {"description", "the path of a " + detail::typeNameOf(typeid(T)) +
+                                    " under the asset folder, without \".json\""}};
+    }
 };
 
 template <class T>
@@ -411,6 +514,11 @@ class TypeBuilder {
             FieldCodec<M>::copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member,
                                 map);
         };
+        f.write = [member](const void* owner) {
+            return FieldCodec<M>::write(static_cast<const T*>(owner)->*member);
+        };
+        f.typeName = [] { return FieldCodec<M>::typeName(); };
+        f.schema = [] { return FieldCodec<M>::schema(); };
         info_->fields.push_back(std::move(f));
         return *this;
     }
@@ -475,6 +583,10 @@ class TypeRegistry {
         TypeInfo& info = add(name, std::type_index(typeid(T)), TypeInfo::Kind::Component);
         registerTypeName(typeid(T), name);
         info.addTo = [](SceneObject& o) -> Component& { return o.addComponent<T>(); };
+        info.withDefault = [](const std::function<void(const void*)>& use) {
+            const auto made = std::make_unique<T>();
+            use(made.get());
+        };
         return TypeBuilder<T>(info);
     }
     /// An asset type (derived from Asset) that files of that type fill.
@@ -482,12 +594,22 @@ class TypeRegistry {
     TypeBuilder<T> asset(std::string name) {
         TypeInfo& info = add(name, std::type_index(typeid(T)), TypeInfo::Kind::Asset);
         info.makeAsset = [] { return std::static_pointer_cast<Asset>(std::make_shared<T>()); };
+        info.withDefault = [](const std::function<void(const void*)>& use) {
+            const auto made = std::make_shared<T>();
+            use(made.get());
+        };
         return TypeBuilder<T>(info);
     }
     /// A plain value type used inside other fields (lists of them, most often).
     template <class T>
     TypeBuilder<T> record(std::string name) {
-        return TypeBuilder<T>(add(name, std::type_index(typeid(T)), TypeInfo::Kind::Record));
+        TypeInfo& info = add(name, std::type_index(typeid(T)), TypeInfo::Kind::Record);
+        if constexpr (std::is_default_constructible_v<T>)
+            info.withDefault = [](const std::function<void(const void*)>& use) {
+                const T made{};
+                use(&made);
+            };
+        return TypeBuilder<T>(info);
     }
     /// Names of an enumeration's values.
     template <class E>
@@ -508,6 +630,12 @@ class TypeRegistry {
     const TypeInfo* find(std::type_index type) const;
     const std::map<std::string, int>* enumNames(std::type_index type) const;
     std::vector<std::string> componentNames() const;
+    /// Every registered type, by name.
+    std::vector<const TypeInfo*> types() const;
+    /// Every enumeration's value names by value, for the types that have them.
+    const std::map<std::type_index, std::map<std::string, int>>& enumerations() const {
+        return enums_;
+    }
 
     /// Copies every registered field of `from` to `to` (both of the registered type).
     static void copyFields(const TypeInfo& info, const void* from, void* to, const ObjectMap& map);

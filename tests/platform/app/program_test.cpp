@@ -103,6 +103,8 @@ TEST(ProgramTest, BadArgumentsAndSetUpFailClearlyWithExitCode2) {
         {"--headless --frames 1 --input /tmp", "/tmp: is a folder, not an input file"},
         {"--headless --frames 1 --override Settings/Nowhere:speed=1",
          "--override Settings/Nowhere:speed: no asset \"Settings/Nowhere\""},
+        {"--headless --frames 1 --record /dev/null/recorded.txt",
+         "--record /dev/null/recorded.txt"},
     };
     for (const auto& [args, expected] : cases) {
         const ProgramRun r = run(args);
