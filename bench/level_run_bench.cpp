@@ -1,11 +1,15 @@
 // How fast a level plays headless: seconds of game time per second of wall time, for each
-// shipped level with its recorded solution and with no input, on one core.
+// shipped level with its recorded solution and with no input, on one core; and how long the
+// solver takes for 1,000 candidates of one level on every core.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "platform/app/input_script.h"
 #include "solver/level_run.h"
+#include "solver/pool.h"
 
 namespace {
 
@@ -40,6 +44,20 @@ void playLevel(benchmark::State& state, const std::string& level, bool withSolut
     state.counters["score"] = score;
 }
 
+// 1,000 candidates of Level1 (the heaviest level) on the desktop set-up, with every core.
+void solveThousand(benchmark::State& state) {
+    const std::string command = std::string("'") + RIVULET_SOLVE_BINARY +
+                                "' --level Level1 --setup desktop --count 1000 --quiet > /dev/null";
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        if (status != 0) {
+            state.SkipWithError("rivulet-solve failed");
+            return;
+        }
+    }
+    state.counters["cores"] = solver::defaultJobs();
+}
+
 const bool registered = [] {
     for (const std::string& level : solver::shippedLevels("")) {
         benchmark::RegisterBenchmark(("BM_LevelRun/" + level + "/solution").c_str(),
@@ -51,6 +69,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("BM_Solver/Level1/1000_candidates", solveThousand)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
     return true;
 }();
 
