@@ -22,10 +22,15 @@ using solver::RunResult;
 using solver::RunSetup;
 using solver::Setup;
 
-rv::InputScript solution(const std::string& level) {
+// A level's recorded solution: the hand-made one, or for the phone the one the solver stored.
+std::string solutionFile(const std::string& level, Setup setup = Setup::Desktop) {
+    return std::string(RIVULET_TEST_FIXTURES) + "/levels/" +
+           (setup == Setup::Phone ? "solver-phone/" : "") + level + ".txt";
+}
+
+rv::InputScript solution(const std::string& level, Setup setup = Setup::Desktop) {
     std::string error;
-    auto script = rv::InputScript::load(
-        std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt", error);
+    auto script = rv::InputScript::load(solutionFile(level, setup), error);
     EXPECT_TRUE(script) << error;
     return script ? *script : rv::InputScript();
 }
@@ -56,7 +61,7 @@ class FastRun : public ::testing::TestWithParam<std::tuple<std::string, Setup>> 
 
 TEST_P(FastRun, StoppingAtTheEndChangesNothingThatCounts) {
     const auto& [level, setup] = GetParam();
-    const rv::InputScript script = solution(level);
+    const rv::InputScript script = solution(level, setup);
     RunSetup fast = setupFor(level, setup);
     const RunResult a = solver::runLevel(fast, &script);
     RunSetup full = fast;
@@ -83,9 +88,9 @@ TEST_P(FastRun, StoppingAtTheEndChangesNothingThatCounts) {
     EXPECT_EQ(c.frames, a.endFrame);
     EXPECT_EQ(c.digest, a.digest);
     EXPECT_EQ(c.saved, a.saved);
-    if (setup == Setup::Desktop) {
+    {
         const int expected = [&] {
-            std::ifstream in(std::string(RIVULET_TEST_FIXTURES) + "/levels/" + level + ".txt");
+            std::ifstream in(solutionFile(level, setup));
             for (std::string line; std::getline(in, line);)
                 if (line.rfind("# score ", 0) == 0) return std::atoi(line.c_str() + 8);
             return -1;
@@ -97,7 +102,7 @@ TEST_P(FastRun, StoppingAtTheEndChangesNothingThatCounts) {
 TEST_P(FastRun, TheProgramSavesTheSameFilesForTheSameInput) {
     // `rivulet --headless` with the same input, for as many frames as the fast run played.
     const auto& [level, setup] = GetParam();
-    const rv::InputScript script = solution(level);
+    const rv::InputScript script = solution(level, setup);
     const RunResult a = solver::runLevel(setupFor(level, setup), &script);
     ASSERT_TRUE(a.ended);
     const fs::path data = fs::temp_directory_path() / ("rivulet-fast-run-test-" + level);
@@ -105,7 +110,7 @@ TEST_P(FastRun, TheProgramSavesTheSameFilesForTheSameInput) {
     std::ostringstream command;
     command << "'" << RIVULET_BINARY << "' --headless --assets '" << RIVULET_SOURCE_ASSETS
             << "' --start " << solver::buildIndexOf(RIVULET_SOURCE_ASSETS, level) << " --input '"
-            << RIVULET_TEST_FIXTURES << "/levels/" << level << ".txt'"
+            << solutionFile(level, setup) << "'"
             << " --frames " << a.endFrame << " --data-dir '" << data.string() << "'";
     if (setup == Setup::Phone)
         command << " --size 390x844 --override Settings/GameSettings:mobileBuild=true";
@@ -122,7 +127,8 @@ TEST_P(FastRun, TheProgramSavesTheSameFilesForTheSameInput) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FastRun,
                          ::testing::Values(std::make_tuple("Level3", Setup::Desktop),
-                                           std::make_tuple("Level5", Setup::Desktop)),
+                                           std::make_tuple("Level5", Setup::Desktop),
+                                           std::make_tuple("Level3", Setup::Phone)),
                          [](const auto& info) {
                              return std::get<0>(info.param) +
                                     solver::setupName(std::get<1>(info.param));
