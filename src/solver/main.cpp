@@ -354,12 +354,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::string note;
-            if (r.replayScore != r.best.score || !r.replayScreen) {
+            if (r.best.score < 1) {
+                note = " (no solution found)";
+                ++unsolved;
+            } else if (r.replayScore != r.best.score || !r.replayScreen) {
                 note = " (replay: score " + std::to_string(r.replayScore) +
                        (r.replayScreen ? "" : ", no level-complete screen") + ")";
                 ++unsolved;
             }
-            if (r.best.score < 1) ++unsolved;
             char timing[96];
             std::snprintf(timing, sizeof timing, "%d in %.1f s", r.candidates, r.seconds);
             printRow(level, setup, r.best.score, r.best.presses, r.difficulty, timing + note);
