@@ -187,7 +187,8 @@ RunResult runLevel(const RunSetup& setup, const rv::InputScript* script, const P
         rv::World& world = session.world();
         rv::Input& input = world.input();
         const long frames = static_cast<long>(setup.seconds * 60.0f + 0.5f);
-        GoalEndTrigger* end = nullptr;
+        // A weak handle: a retry (a tap on its button, the R key) reloads the level and its goal.
+        rv::Ref<GoalEndTrigger> end;
         for (long f = 1; f <= frames; ++f) {
             if (script) script->apply(f, input);
             if (player) {
@@ -202,7 +203,7 @@ RunResult runLevel(const RunSetup& setup, const rv::InputScript* script, const P
             }
             session.step(kFrameTime);
             out.frames = f;
-            if (!end) end = world.findFirst<GoalEndTrigger>();
+            if (!end) end.reset(world.findFirst<GoalEndTrigger>());
             if (end && end->ended() && out.endFrame < 0) {
                 out.ended = true;
                 out.endFrame = f;

@@ -159,6 +159,20 @@ TEST(FastRunChildren, ACrashedChildIsAFailedTaskNotAFailedPool) {
     EXPECT_EQ(results[3], "9");
 }
 
+TEST(FastRunSetup, ARetryMidRunPlaysOnInTheReloadedLevel) {
+    // R reloads the level (as the retry button does): the old goal goes, the run goes on.
+    std::string error;
+    const auto script = rv::InputScript::parse("60 key R\n", error);
+    ASSERT_TRUE(script) << error;
+    RunSetup run = setupFor("Level3");
+    run.seconds = 4.0f;
+    const RunResult r = solver::runLevel(run, &*script);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.frames, 240);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.problems, "");
+}
+
 TEST(FastRunSetup, AnUnknownLevelIsAClearProblem) {
     const RunResult r = solver::runLevel(setupFor("Level99"), nullptr);
     EXPECT_FALSE(r.started);
