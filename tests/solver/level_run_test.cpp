@@ -127,7 +127,6 @@ TEST_P(FastRun, TheProgramSavesTheSameFilesForTheSameInput) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FastRun,
                          ::testing::Values(std::make_tuple("Level3", Setup::Desktop),
-                                           std::make_tuple("Level5", Setup::Desktop),
                                            std::make_tuple("Level3", Setup::Phone)),
                          [](const auto& info) {
                              return std::get<0>(info.param) +

@@ -37,9 +37,12 @@ TEST(Search, AShortSearchFindsAReplayableSolutionAndGradesTheLevel) {
     ASSERT_TRUE(script) << error;
     EXPECT_NE(r.file.find("\n# score " + std::to_string(r.best.score) + "\n"), std::string::npos);
 
-    // The same seed, the same search.
+#ifndef RIVULET_SANITIZED
+    // The same seed, the same search. (Not in the sanitizer build, which looks for memory
+    // faults: once is enough there.)
     const solver::SolveReport again = solver::solve(shortSearch());
     EXPECT_EQ(again.file, r.file);
+#endif
 }
 
 TEST(Search, AnUnknownLevelIsAProblemNotACrash) {
