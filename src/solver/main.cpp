@@ -201,7 +201,13 @@ int runMerge(const Args& a) {
         Difficulty d;
     };
     std::map<std::pair<int, std::string>, Best> best;
-    for (const std::string& dir : a.merge)
+    for (const std::string& dir : a.merge) {
+        std::error_code exists;
+        if (!fs::is_directory(fs::path(dir) / folderOf(Setup::Desktop), exists) &&
+            !fs::is_directory(fs::path(dir) / folderOf(Setup::Phone), exists))
+            std::fprintf(stderr,
+                         "rivulet-solve: --merge %s: no solver/ or solver-phone/ folder in it\n",
+                         dir.c_str());
         for (Setup setup : {Setup::Desktop, Setup::Phone}) {
             std::error_code ec;
             for (const auto& entry : fs::directory_iterator(fs::path(dir) / folderOf(setup), ec)) {
@@ -239,6 +245,7 @@ int runMerge(const Args& a) {
                 }
             }
         }
+    }
     printHead();
     for (const auto& [key, b] : best) {
         const Setup setup = static_cast<Setup>(key.first);

@@ -82,7 +82,9 @@ TEST(Command, BadArgumentsSayWhatIsWrong) {
              {"--level NoSuchLevel", "--level NoSuchLevel: no such scene"},
              {"--setup tablet", "--setup: \"tablet\" is not desktop, phone or both"},
              {"--frobnicate", "unknown option \"--frobnicate\""},
-             {"--merge", "--merge needs at least one folder"}}) {
+             {"--merge", "--merge needs at least one folder"},
+             {"--merge /nonexistent-rivulet-jobs --out /tmp",
+              "no solver/ or solver-phone/ folder"}}) {
         const Ran r = run(args + " --assets '" + std::string(RIVULET_SOURCE_ASSETS) + "'");
         EXPECT_NE(r.status, 0) << args;
         EXPECT_NE(r.out.find(says), std::string::npos) << args << ": " << r.out;
