@@ -120,7 +120,7 @@ serve-web: web
 	@if [ "$(HOST)" = "0.0.0.0" ]; then \
 		for a in $$(hostname -I 2>/dev/null); do echo "serve-web: on the local network: http://$$a:$(PORT)/"; done; \
 	fi
-	cd $(WEB_DIR) && python3 -m http.server $(PORT) --bind $(HOST)
+	node tests/web/serve.mjs --build-dir $(WEB_DIR) --host $(HOST) --port $(PORT)
 
 # playwright-core goes next to the build (node_modules in $(WEB_DIR)/web-test), from the lock file.
 WEB_TEST_MODULES = $(WEB_DIR)/web-test

@@ -9,6 +9,11 @@
 //       -> {"output":true,"frames":48128,"peak":0.41,"cues":3,"muted":false}
 //   Module.ccall("rv_web_ground_point", "string", ["number"], [3])
 //       -> {"world":[x,y,z],"screen":[x,y],"view":[w,h],"movable":true}
+//   Module.ccall("rv_web_framing", "string", [], [])
+//       -> {"framed":{"min":[x,y],"max":[x,y]},"level":{"min":...,"max":...},"view":[w,h],
+//           "topClear":0.1}: the play view's framed rectangle and what a player must see of the
+//           level (its ground points as the level put them, the goal's walls and floor, its
+//           emitters), on screen
 //
 // Screen positions are view pixels from the bottom-left corner (the drawing buffer's, not CSS
 // pixels) of the place a press grabs the point: the point on the pointer plane z = -1. Answers
@@ -20,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "camera/camera_switch.h"
 #include "ground/settings_so.h"
 #include "ground/touch_control.h"
 #include "levelflow/level_loader.h"
@@ -29,6 +35,7 @@
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/fluid_updater.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -174,6 +181,47 @@ EMSCRIPTEN_KEEPALIVE const char* rv_web_ui_rect(const char* path) {
     j["view"] = {view.x, view.y};
     j["active"] = t->object().activeInHierarchy();
     return answer(j.dump());
+}
+
+/// The play view's framing on screen now ("null" before a level runs).
+EMSCRIPTEN_KEEPALIVE const char* rv_web_framing() {
+    rv::World* world = rv::World::currentOrNull();
+    if (!world) return answer("null");
+    CameraSwitch* rig = world->findFirst<CameraSwitch>();
+    rv::Camera* camera = rv::Camera::main(*world);
+    TouchControl* touch = world->findFirst<TouchControl>();
+    if (!rig || !camera || !touch) return answer("null");
+    const rv::Vec2 view = world->input().screenSize();
+    auto onScreen = [&](rv::Vec2 lo, rv::Vec2 hi) {
+        const rv::Vec3 a = camera->worldToScreenPoint({lo.x, lo.y, 0}, view);
+        const rv::Vec3 b = camera->worldToScreenPoint({hi.x, hi.y, 0}, view);
+        return nlohmann::json{{"min", {a.x, a.y}}, {"max", {b.x, b.y}}};
+    };
+    rv::Vec2 lo(1e9f), hi(-1e9f);
+    auto take = [&](rv::Vec2 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    };
+    // The ground as the level put it (the player may have dragged it since).
+    for (int k = 0; k < static_cast<int>(touch->allSplines.size()) && k < TouchControl::kMaxSplines;
+         ++k)
+        for (const rv::SplineControlPoint& p : touch->OriginalPoints(k))
+            take(rv::Vec2(p.position));
+    if (rv::Transform* goal = touch->goal.get())
+        for (rv::BoxCollider* wall : goal->object().getComponentsInChildren<rv::BoxCollider>())
+            if (!wall->isTrigger && wall->transform().parent() == goal) {
+                const rv::Vec2 c(wall->transform().position());
+                take(c - rv::Vec2(wall->size) * 0.5f);
+                take(c + rv::Vec2(wall->size) * 0.5f);
+            }
+    for (rv::FluidEmitter* e : world->findAll<rv::FluidEmitter>(true))
+        take(rv::Vec2(e->transform().position()));
+    nlohmann::json out;
+    out["framed"] = onScreen(rig->playBoundsMin, rig->playBoundsMax);
+    out["level"] = onScreen(lo, hi);
+    out["view"] = {view.x, view.y};
+    out["topClear"] = rig->frameTopClear;
+    return answer(out.dump());
 }
 
 }  // extern "C"

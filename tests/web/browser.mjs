@@ -2,11 +2,11 @@
 // playwright-core (installed by `make web-test` next to the build), a phone-sized touch context,
 // and PNG reading for pictures of the page.
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { inflateSync } from "node:zlib";
+import { gzipSync, inflateSync } from "node:zlib";
 
 /// Options of the command line: --build-dir DIR (default build-web), --modules DIR (where
 /// node_modules/playwright-core is; default DIR/web-test).
@@ -37,9 +37,14 @@ const kTypes = {
   ".data": "application/octet-stream",
 };
 
-/// Serves the page's four files from `dir` on 127.0.0.1 at a free port; resolves to
-/// { url, close() }.
-export function servePage(dir) {
+/// Serves the page's four files from `dir` on `host` (127.0.0.1 unless told) at `port` (a free
+/// one unless told), gzip-compressed to a browser that takes it (every browser does), with the
+/// headers that isolate the page across origins (so it may run threads where the build has
+/// them); resolves to { url, port, close(), sent() } where sent() tells the bytes sent so far
+/// and what they were before compression.
+export function servePage(dir, { host = "127.0.0.1", port = 0 } = {}) {
+  const packed = new Map();  // file -> { mtime, body }, compressed once a version
+  let sent = 0, raw = 0;
   const server = createServer((req, res) => {
     const name = new URL(req.url, "http://x").pathname.replace(/^\/+/, "") || "index.html";
     const type = kTypes[path.extname(name)];
@@ -48,15 +53,36 @@ export function servePage(dir) {
       res.writeHead(404).end("not here");
       return;
     }
-    res.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
-    res.end(readFileSync(file));
+    const headers = {
+      "Content-Type": type,
+      "Cache-Control": "no-store",
+      "Cross-Origin-Opener-Policy": "same-origin",
+      "Cross-Origin-Embedder-Policy": "require-corp",
+      Vary: "Accept-Encoding",
+    };
+    const mtime = statSync(file).mtimeMs;
+    let body = readFileSync(file);
+    raw += body.length;
+    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+      let p = packed.get(file);
+      if (!p || p.mtime !== mtime) packed.set(file, (p = { mtime, body: gzipSync(body, { level: 9 }) }));
+      body = p.body;
+      headers["Content-Encoding"] = "gzip";
+    }
+    headers["Content-Length"] = body.length;
+    sent += body.length;
+    res.writeHead(200, headers);
+    res.end(body);
   });
   return new Promise((resolve, reject) => {
     server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
+    server.listen(port, host, () => {
+      const at = server.address().port;
       resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
+        url: `http://${host === "0.0.0.0" ? "127.0.0.1" : host}:${at}/`,
+        port: at,
         close: () => new Promise((done) => server.close(done)),
+        sent: () => ({ sent, raw }),
       });
     });
   });

@@ -236,6 +236,25 @@ async function main() {
       });
       check(box.w === w && box.h === h && box.bw === want[0] && box.bh === want[1], `at ${w}x${h} the canvas is ${JSON.stringify(box)}`);
       check(box.scrollW <= w && box.scrollH <= h, `at ${w}x${h} the page scrolls: ${JSON.stringify(box)}`);
+      // The play view frames the level to this screen: all of it in view below the band kept for
+      // the buttons, its framed rectangle filling at least 85 % of the screen along the axis
+      // that binds. Then a finger plays it: a drag moves a ground point.
+      await pause(700);
+      const f = JSON.parse(await query(page, "rv_web_framing", "string"));
+      check(f, `no framing to read at ${w}x${h}`);
+      const [vw, vh] = f.view;
+      const fill = Math.max((f.framed.max[0] - f.framed.min[0]) / vw, (f.framed.max[1] - f.framed.min[1]) / vh);
+      const inside = f.level.min[0] >= -0.5 && f.level.min[1] >= -0.5 && f.level.max[0] <= vw + 0.5 && f.level.max[1] <= vh * (1 - f.topClear) + 0.5;
+      step(`at ${w}x${h} the level spans x ${f.level.min[0].toFixed(0)}..${f.level.max[0].toFixed(0)}, y ${f.level.min[1].toFixed(0)}..${f.level.max[1].toFixed(0)} of ${vw}x${vh} canvas pixels; framed, it fills ${(100 * fill).toFixed(1)}%`);
+      check(inside, `at ${w}x${h} part of the level is off the screen or under the buttons: ${JSON.stringify(f)}`);
+      check(fill >= 0.85, `at ${w}x${h} the level fills only ${(100 * fill).toFixed(1)}% of the screen`);
+      const movable = await draggablePoints(page);
+      check(movable.length >= 1, `no movable ground point in view at ${w}x${h}`);
+      const before = await groundPoint(page, movable[0].index);
+      await drag(page, cdp, "touch", await onPage(page, before), 40);
+      const after = await groundPoint(page, movable[0].index);
+      check(after.world[1] < before.world[1] - 0.05, `at ${w}x${h} a finger drag did not move ground point ${movable[0].index} down`);
+      step(`at ${w}x${h} a finger drag moved ground point ${movable[0].index}: y ${before.world[1].toFixed(3)} -> ${after.world[1].toFixed(3)}`);
     }
     step(`the canvas fills the screen sideways (${kPhone.height}x${kPhone.width}) and upright, at x${kPhone.deviceScaleFactor}`);
 
@@ -355,6 +374,11 @@ async function main() {
     await waitFor("a second tap to bring the sound back", sound, (s) => !s.muted, 5000);
     const heard = await waitFor("an audible sound to be played", sound, (s) => s.peak > 0.05, 5000);
     step(`sound: running after the first touch, ${heard.frames} frames played, loudest sample ${heard.peak.toFixed(2)}, ${heard.cues} cues; the mute button mutes and unmutes`);
+
+    // Everything the page took, compressed as `make serve-web` sends it.
+    const bytes = server.sent();
+    step(`bytes sent: ${bytes.sent} (gzip) of ${bytes.raw} (${(100 * bytes.sent / bytes.raw).toFixed(0)}%)`);
+    check(bytes.sent < 0.8 * bytes.raw, "the page's files went out uncompressed");
 
     check(problems.length === 0, problems.join("\n"));
   } catch (e) {

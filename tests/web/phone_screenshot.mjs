@@ -1,5 +1,6 @@
-// Draws the browser build on a phone-sized touch screen into a PNG (docs/web-phone.png in the
-// README): level 1 in its play view, while the water pours.
+// Draws the browser build on a phone-sized touch screen into PNGs (docs/web-phone.png and
+// docs/web-phone-sideways.png in the README): level 1 in its play view, while the water pours,
+// on the phone held upright, then turned sideways.
 //
 //   node tests/web/phone_screenshot.mjs --out docs/web-phone.png [--build-dir build-web]
 import {
@@ -35,6 +36,12 @@ async function main() {
       `phone-screenshot: wrote ${args.out} (${kPhone.width}x${kPhone.height} at x${kPhone.deviceScaleFactor}; ` +
         `${water.particles} of ${water.capacity} particles out)`,
     );
+    // Turned sideways: the view frames the level to the new shape.
+    const sideways = args.out.replace(/\.png$/, "-sideways.png");
+    await page.setViewportSize({ width: kPhone.height, height: kPhone.width });
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.screenshot({ path: sideways });
+    console.log(`phone-screenshot: wrote ${sideways} (${kPhone.height}x${kPhone.width})`);
   } finally {
     await browser.close();
     await server.close();

@@ -88,7 +88,8 @@ void runTypeChecks(World& world, const Scene& scene, const std::string& file,
         const SceneObject* o = open.back();
         open.pop_back();
         for (const auto& c : o->components()) {
-            const TypeInfo* info = TypeRegistry::global().find(std::type_index(typeid(*c)));
+            const Component& component = *c;
+            const TypeInfo* info = TypeRegistry::global().find(std::type_index(typeid(component)));
             if (!info || !info->check) continue;
             for (ContentNote& n : info->check(*c))
                 problems.push_back({file, pathInScene(n.object ? n.object : o),
