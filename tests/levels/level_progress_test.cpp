@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "ground/touch_control.h"
 #include "levelflow/drag_hint.h"
@@ -105,6 +106,32 @@ TEST(LevelProgressTest, AnOlderSaveWithoutBestScoresLoadsWithItsCount) {
     EXPECT_EQ(after.getInt("LevelCount"), 3);
     EXPECT_EQ(after.getInt("Best Level1"), 2);
     EXPECT_EQ(LevelProgress::Record(world, 1, 1), 2) << "a lower score keeps the best";
+    fs::remove_all(data);
+}
+
+TEST(LevelProgressTest, ACorruptedSaveIsSetAsideWithItsBestScoresAndTheGameStarts) {
+    const fs::path data = fs::temp_directory_path() / "rivulet-progress-corrupt";
+    rv::Options options = levelOptions("Level1", false, data);
+    fs::create_directories(data);
+    // A save cut short in the middle of a write that some other program botched.
+    const std::string broken = R"({"LevelCount": 2, "Best Level1": 4, "Best Level2": 3, "Be)";
+    std::ofstream(data / "progress.json") << broken;
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    session.step(1.0f / 60.0f);
+    EXPECT_EQ(LevelProgress::Best(session.world(), 1), 0) << "a fresh start";
+    // Nothing already saved is lost: the bytes are kept aside, byte for byte.
+    std::string kept;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().rfind("progress.json.corrupt-", 0) == 0) {
+            std::ifstream in(entry.path());
+            kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    EXPECT_EQ(kept, broken);
+    // And a best score saved now starts a good save beside the set-aside copy.
+    LevelProgress::Record(session.world(), 1, 3);
+    EXPECT_EQ(rv::KeyValueStore(data / "progress.json").getInt("Best Level1"), 3);
     fs::remove_all(data);
 }
 
