@@ -45,6 +45,24 @@ bool stillPouring(rv::FluidSolver& solver) {
     return false;
 }
 
+// Starts the level at build index `level` headless with a fresh save in `data`, and loads its
+// recorded solution into `script`; "" when both went well, else what went wrong.
+std::string startLevel(rv::Session& session, int level, const std::filesystem::path& data,
+                       std::optional<rv::InputScript>& script) {
+    rv::Options options;
+    options.headless = true;
+    options.assetDir = RIVULET_SOURCE_ASSETS;
+    options.start = level;  // the loading scene comes first in the build list
+    std::filesystem::remove_all(data);
+    options.dataDir = data.string();
+    std::string error;
+    script = rv::InputScript::load(
+        std::string(RIVULET_LEVEL_SOLUTIONS) + "/Level" + std::to_string(level) + ".txt", error);
+    if (!script) return error;
+    if (!session.start(options, error)) return error;
+    return "";
+}
+
 void BM_LevelLongRun(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const std::string name = "Level" + std::to_string(level);
@@ -52,19 +70,11 @@ void BM_LevelLongRun(benchmark::State& state) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     for (auto _ : state) {
-        rv::Options options;
-        options.headless = true;
-        options.assetDir = RIVULET_SOURCE_ASSETS;
-        options.start = level;  // the loading scene comes first in the build list
         const std::filesystem::path data =
             std::filesystem::temp_directory_path() / ("rivulet-level-bench-" + name);
-        std::filesystem::remove_all(data);
-        options.dataDir = data.string();
-        std::string error;
-        const std::optional<rv::InputScript> script = rv::InputScript::load(
-            std::string(RIVULET_LEVEL_SOLUTIONS) + "/" + name + ".txt", error);
+        std::optional<rv::InputScript> script;
         rv::Session session;
-        if (!script || !session.start(options, error)) {
+        if (std::string error = startLevel(session, level, data, script); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -118,19 +128,11 @@ void BM_LevelSetUp(benchmark::State& state) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     for (auto _ : state) {
-        rv::Options options;
-        options.headless = true;
-        options.assetDir = RIVULET_SOURCE_ASSETS;
-        options.start = level;
         const std::filesystem::path data =
             std::filesystem::temp_directory_path() / ("rivulet-level-bench-" + name);
-        std::filesystem::remove_all(data);
-        options.dataDir = data.string();
-        std::string error;
-        const std::optional<rv::InputScript> script = rv::InputScript::load(
-            std::string(RIVULET_LEVEL_SOLUTIONS) + "/" + name + ".txt", error);
+        std::optional<rv::InputScript> script;
         rv::Session session;
-        if (!script || !session.start(options, error)) {
+        if (std::string error = startLevel(session, level, data, script); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
