@@ -259,13 +259,27 @@ void TouchControl::Press() {
         const rv::Vec3 p = activeSplinePoints[static_cast<size_t>(_nearestPointIndex)].position;
         const rv::Vec3 m = GetMousePosInWorld();
         _posOffset = rv::Vec2(p.x - m.x, p.y - m.y);
+        _heldAt = world().input().pointerPosition();
+        _heldWorld = m;
         if (SplineIcons* icons = _splineIcons.get()) icons->SizeIncrease(_activePointIndex);
     }
 }
 
 void TouchControl::Hold() {
     if (_nearestPointIndex < 0) return;
+    // A finger held still while the view moves (the goal view handing over to the play view)
+    // must not drag the point: where last frame's finger lies under this frame's camera, the
+    // grab offset is shifted back by the view's own motion.
+    rv::Vec3 before = _heldWorld;
+    if (rv::Camera* cam = _camera.get()) {
+        const rv::Ray ray = cam->screenPointToRay(_heldAt, world().input().screenSize());
+        float t = 0;
+        if (rv::rayPlane(ray, rv::Vec3(0, 0, 1), -1.0f, t)) before = ray.at(t);
+    }
+    _posOffset += rv::Vec2(_heldWorld.x - before.x, _heldWorld.y - before.y);
     const rv::Vec3 m = GetMousePosInWorld();
+    _heldAt = world().input().pointerPosition();
+    _heldWorld = m;
     SetSplinePosition(_nearestPointIndex, rv::Vec2(m.x, m.y) + _posOffset);
 }
 

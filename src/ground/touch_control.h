@@ -110,6 +110,9 @@ class TouchControl : public rv::Component {
     int _nearestPointIndex = -1;
     rv::Vec3 _worldPos{0, 0, 0};
     rv::Vec2 _posOffset{0, 0};
+    /// Where the held pointer was last frame, on screen and on the pointer plane.
+    rv::Vec2 _heldAt{0, 0};
+    rv::Vec3 _heldWorld{0, 0, 0};
     float _xAdjacentLimit = 0.5f;
     float _maxSplineExtend = 2.0f;
     std::array<std::vector<rv::SplineControlPoint>, kMaxSplines> _splinePointsOrig;

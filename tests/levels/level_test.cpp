@@ -288,6 +288,26 @@ TEST(LevelTouch, AQuickTapWithinOneFrameIsAPressThenARelease) {
     EXPECT_LT(ringAlpha, 0.01f);
 }
 
+TEST(LevelTouch, AFingerHeldStillWhileTheViewChangesLeavesTheGroundWhereItIs) {
+    // Pressed in the middle of Level 5 during the goal view and held still while the view hands
+    // over to the play view: the point under the finger stays put (the view's own motion used
+    // to drag it, and the level ended full).
+    GroundProbe before, after;
+    play("Level5", false, 4.0f, false, [&](rv::World& world, long f) {
+        if (f == 30) {
+            before = probeGround(world);
+            world.input().pointerPress(world.input().screenSize() * 0.5f);
+        } else if (f == 200) {
+            after = probeGround(world);
+            world.input().pointerRelease(world.input().screenSize() * 0.5f);
+        }
+    });
+    ASSERT_EQ(before.points.size(), after.points.size());
+    ASSERT_FALSE(before.points.empty());
+    for (size_t i = 0; i < before.points.size(); ++i)
+        EXPECT_LT(glm::distance(before.points[i], after.points[i]), 0.05f) << "point " << i;
+}
+
 TEST(LevelTouch, APressOnABubbleIsTheBubblesAlone) {
     // Level 3's bubble hangs within reach of the basin's lip: popping it with a press and drag
     // must not also lower the lip.
