@@ -226,8 +226,8 @@ def emitter_points(objects, place=(0.0, 0.0, 0.0, 1.0, 1.0)):
 
 def level_frames(ground, goal_x, goal_y, objects, extra=()):
     """What the play, goal and end views frame: the level (its ground, the goal's glass and
-    every emitter among `objects`), the goal with the messages above it, and the level with the
-    meter slid in beside the goal."""
+    every emitter among `objects`), the goal with the messages above it, and the goal with the
+    meter slid in beside it."""
     half = GLASS_WIDTH / 2 + WALL
     glass = [(goal_x - half, goal_y - WALL), (goal_x + half, goal_y + GLASS_HEIGHT)]
     # The goal's messages stand above it, about seven units wide.
@@ -235,8 +235,10 @@ def level_frames(ground, goal_x, goal_y, objects, extra=()):
     (lo, hi) = METER_EXTENT
     meter = [(goal_x + METER_X + lo[0], goal_y + lo[1]), (goal_x + METER_X + hi[0], goal_y + hi[1])]
     level_points = list(ground) + glass + texts + emitter_points(objects) + list(extra)
+    # The end view comes as the ground slides away: it frames what is left, the glass, its
+    # messages and confetti, and the meter beside it.
     return {"play": bounds(level_points), "goal": bounds(glass + texts, GOAL_FRAME_MARGIN),
-            "end": bounds(level_points + meter)}
+            "end": bounds(glass + texts + meter)}
 
 
 def level_cameras(play, goal, end, follow, fov=50, frames=None):

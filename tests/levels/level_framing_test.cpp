@@ -1,7 +1,7 @@
 // Every view frames what it shows to the screen, whatever its shape: on an upright phone, a
 // sideways one, a square tablet or a wide monitor, the level (its ground, the goal's glass and
 // every spout and bubble, with a margin) fills most of the screen along the axis that binds and
-// nothing of it is cut off; at the end, with the meter beside it.
+// nothing of it is cut off; at the end, once the ground has gone, the glass and the meter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,12 +50,10 @@ struct Box {
 
 // The level as a player must see it: its ground's control points, the goal's solid walls and
 // floor, and every emitter (spouts and bubbles).
-Box levelBox(rv::World& world) {
-    Box box;
+// The goal's glass: its solid walls and floor.
+void takeGlass(rv::World& world, Box& box) {
     TouchControl* touch = world.findFirst<TouchControl>();
-    if (!touch) return box;
-    for (const rv::SplineControlPoint& p : *touch->allSplinePoints)
-        box.take(rv::Vec2(p.position));
+    if (!touch) return;
     if (rv::Transform* goal = touch->goal.get())
         for (rv::BoxCollider* wall : goal->object().getComponentsInChildren<rv::BoxCollider>())
             if (!wall->isTrigger && wall->getComponent<rv::FluidCollider>() &&
@@ -65,6 +63,15 @@ Box levelBox(rv::World& world) {
                 box.take(c - half);
                 box.take(c + half);
             }
+}
+
+Box levelBox(rv::World& world) {
+    Box box;
+    TouchControl* touch = world.findFirst<TouchControl>();
+    if (!touch) return box;
+    for (const rv::SplineControlPoint& p : *touch->allSplinePoints)
+        box.take(rv::Vec2(p.position));
+    takeGlass(world, box);
     for (rv::FluidEmitter* e : world.findAll<rv::FluidEmitter>(true))
         box.take(rv::Vec2(e->transform().position()));
     return box;
@@ -145,7 +152,9 @@ TEST_P(LevelFraming, ThePlayAndEndViewsFrameTheLevelOnEveryScreen) {
     goal->Test();
     for (int f = 0; f < 240; ++f)
         session.step(1.0f / 60.0f);
-    Box end = box;
+    // By then the ground has gone: the end view frames the glass and the meter beside it.
+    Box end;
+    takeGlass(world, end);
     takeMeter(world, end);
     EXPECT_GT(end.hi.y, box.hi.y) << "the meter stands above the level";
     EXPECT_EQ(framingProblem(world, end, true), "") << "end view";
