@@ -15,6 +15,8 @@
 void LostPour::onFirstFrame() {
     _goal.reset(transform().root()->object().getComponent<GoalScore>());
     _end.reset(transform().root()->object().getComponentInChildren<GoalEndTrigger>());
+    for (rv::FluidSolver* solver : world().findAll<rv::FluidSolver>())
+        _solvers.emplace_back(solver);
 }
 
 bool LostPour::PourIsOver(bool& gone) {
@@ -25,8 +27,10 @@ bool LostPour::PourIsOver(bool& gone) {
     bool pouring = !goal || !end || goal->movingGround() || end->counting() || end->ended();
     // Poured out for good: switched on and stopped (a nozzle still switched off waits for its
     // bubble, and one that keeps pouring into a drain is not done).
-    for (const rv::FluidEmitter* e : w.findAll<rv::FluidEmitter>())
-        pouring = pouring || !e->emitting || e->speed > 0;
+    for (const auto& solver : _solvers)
+        if (solver)
+            for (const rv::FluidEmitter* e : solver->emitters())
+                pouring = pouring || !e->emitting || e->speed > 0;
     if (pouring) {
         _atRest = 0.0f;
         _meanSpeed = restSpeed * 4.0f;
@@ -34,7 +38,9 @@ bool LostPour::PourIsOver(bool& gone) {
     }
     float speed = 0;
     int count = 0;
-    for (const rv::FluidSolver* solver : w.findAll<rv::FluidSolver>()) {
+    for (const auto& ref : _solvers) {
+        const rv::FluidSolver* solver = ref.get();
+        if (!solver) continue;
         const auto v = solver->velocities();
         for (int i : solver->activeParticles()) {
             if (i < 0 || i >= static_cast<int>(v.size())) continue;

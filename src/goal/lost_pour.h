@@ -5,9 +5,14 @@
 // no water has reached the goal's mouth for the end's wait, and the level has not ended. Then
 // the user interface says so and its Retry button pulses; a press, or water reaching the goal,
 // takes it back.
+#include <vector>
+
 #include "platform/base/lifetime.h"
 #include "platform/scene/component.h"
 
+namespace rv {
+class FluidSolver;
+}
 class GoalEndTrigger;
 class GoalScore;
 
@@ -22,9 +27,6 @@ class LostPour : public rv::Component {
     float restSpeed = 0.3f;
     float restTime = 6.0f;
 
-    /// Whether the user interface is saying the water is gone now.
-    bool Showing() const { return _showing; }
-
   protected:
     void onFirstFrame() override;
     void onFrame() override;
@@ -36,6 +38,8 @@ class LostPour : public rv::Component {
 
     rv::Ref<GoalScore> _goal;
     rv::Ref<GoalEndTrigger> _end;
+    /// The level's water, found once on the first frame.
+    std::vector<rv::Ref<rv::FluidSolver>> _solvers;
     bool _showing = false;
     float _atRest = 0.0f;
     float _meanSpeed = 0.0f;

@@ -1,8 +1,11 @@
 #pragma once
 // Shows a first-time player the drag a level expects: the pointer hand presses on a ground point
 // and carries it toward where it should go, over and over, until the player's first press.
+#include "platform/base/lifetime.h"
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
+
+class Hand_UI;
 
 class DragHint : public rv::Component {
   public:
@@ -17,15 +20,13 @@ class DragHint : public rv::Component {
 
     /// True until the player's first press ends it.
     bool Running() const { return !_done; }
-    /// Where the hand stands now, as a fraction of the way from `from` to `to` (-1 while it
-    /// is not shown).
-    float Progress() const { return _progress; }
 
   protected:
     void onFrame() override;
 
   private:
     float _time = 0.0f;
-    float _progress = -1.0f;
     bool _done = false;
+    /// The user interface's hand, found once its scene has come in beside the level.
+    rv::Ref<Hand_UI> _hand;
 };

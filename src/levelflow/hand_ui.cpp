@@ -72,10 +72,6 @@ void Hand_UI::ShowHintAt(rv::Vec2 screen, bool pressed) {
     PlaceAt(screen);
 }
 
-void Hand_UI::EndHint() {
-    fade(hand.get(), 0.0f, clickRotationDuration);
-}
-
 void Hand_UI::PlaceAt(rv::Vec2 pointer) {
     rv::Transform& t = transform();
     const rv::Input& input = world().input();

@@ -35,8 +35,6 @@ class Hand_UI : public rv::Component {
     /// Shows the hand at `screen` pixels on its own, as a hint of a move the player could make:
     /// with its tap picture while `pressed`, its release picture otherwise.
     void ShowHintAt(rv::Vec2 screen, bool pressed);
-    /// The hint is over: the hand fades out.
-    void EndHint();
 
   protected:
     void onCreate() override;

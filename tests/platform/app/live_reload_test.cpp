@@ -96,8 +96,8 @@ rv::FluidEmitter* spout(rv::World& world) {
     return nullptr;
 }
 
-json& child(json& spec, const std::string& name) {
-    for (json& c : spec["children"])
+json& child(json& object, const std::string& name) {
+    for (json& c : object["children"])
         if (c["name"] == name) return c;
     throw std::runtime_error("no child " + name);
 }
