@@ -9,7 +9,25 @@
 namespace LevelProgress {
 
 namespace {
+// Saves from before two teaching levels went in at 2 and 3 keep their best scores under the
+// old names: "Best Level2" to "Best Level6" belong to today's Levels 4 to 8. Moved once; the
+// key marks a save whose names are today's.
+constexpr const char* namesKey = "Level Names";
+constexpr int namesVersion = 2;
+
+void moveOldNames(rv::KeyValueStore& store) {
+    if (store.getInt(namesKey, 1) >= namesVersion) return;
+    for (int old = 6; old >= 2; --old) {
+        const std::string from = "Best Level" + std::to_string(old);
+        if (!store.hasKey(from)) continue;
+        store.setInt("Best Level" + std::to_string(old + 2), store.getInt(from, 0));
+        store.deleteKey(from);
+    }
+    store.setInt(namesKey, namesVersion);
+}
+
 std::string bestKey(rv::World& world, int buildIndex) {
+    moveOldNames(world.store());
     const rv::SceneSource* source = world.scenes().source();
     return "Best " + (source ? source->name(buildIndex) : std::to_string(buildIndex));
 }

@@ -50,6 +50,21 @@ long frameOf(const std::string& output, const std::string& text, bool prefix = f
     return -1;
 }
 
+// The frame at which the scene at `buildIndex` of the build list was loaded, whatever its name.
+long frameOfLoad(const std::string& output, int buildIndex) {
+    const std::string tail = "\" loaded (build index " + std::to_string(buildIndex) + ")";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) continue;
+        const std::string said = line.substr(tab2 + 1);
+        if (said.rfind("Scene \"", 0) == 0 && said.size() > tail.size() &&
+            said.compare(said.size() - tail.size(), tail.size(), tail) == 0)
+            return std::stol(line.substr(0, tab1));
+    }
+    return -1;
+}
+
 std::vector<Json> outbox(const fs::path& data) {
     std::vector<Json> out;
     std::ifstream in(data / "sdk-outbox.jsonl");
@@ -108,7 +123,7 @@ TEST(ProgramFlowTest, LevelsReportAndTheCounterSurvivesARestart) {
     EXPECT_GE(level1, 61) << first.output;
     EXPECT_LE(level1, 70) << first.output;
     EXPECT_GT(frameOf(first.output, "Scene \"UI\" added beside the active scene", true), level1);
-    const long level2 = frameOf(first.output, "Scene \"Level2\" loaded (build index 2)");
+    const long level2 = frameOfLoad(first.output, 2);
     EXPECT_GT(level2, 100);
     EXPECT_LT(level2, 110);
     EXPECT_GT(frameOf(first.output, "LevelCounter: 1"), 99);

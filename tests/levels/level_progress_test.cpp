@@ -109,6 +109,32 @@ TEST(LevelProgressTest, AnOlderSaveWithoutBestScoresLoadsWithItsCount) {
     fs::remove_all(data);
 }
 
+TEST(LevelProgressTest, BestScoresSavedUnderTheLevelsOldNumbersFollowTheirLevels) {
+    // Two teaching levels went in at 2 and 3: the old Levels 2 to 6 are Levels 4 to 8 now.
+    const fs::path data = fs::temp_directory_path() / "rivulet-progress-renamed";
+    rv::Options options = levelOptions("Level1", false, data);
+    fs::create_directories(data);
+    std::ofstream(data / "progress.json")
+        << R"({"LevelCount": 6, "Best Level1": 4, "Best Level2": 3, "Best Level6": 2})";
+    rv::Session session;
+    std::string error;
+    ASSERT_TRUE(session.start(options, error)) << error;
+    session.step(1.0f / 60.0f);
+    rv::World& world = session.world();
+    EXPECT_EQ(LevelProgress::Best(world, buildIndexOf("Level1")), 4);
+    EXPECT_EQ(LevelProgress::Best(world, buildIndexOf("Level4")), 3);
+    EXPECT_EQ(LevelProgress::Best(world, buildIndexOf("Level8")), 2);
+    EXPECT_EQ(LevelProgress::Best(world, buildIndexOf("Level6")), 0);
+    rv::KeyValueStore after(data / "progress.json");
+    EXPECT_FALSE(after.hasKey("Best Level2"));
+    EXPECT_EQ(after.getInt("LevelCount"), 6);
+    // Moved once: a score kept under a new name stays where it is.
+    world.store().setInt("Best Level2", 1);
+    EXPECT_EQ(LevelProgress::Best(world, buildIndexOf("Level4")), 3);
+    EXPECT_EQ(world.store().getInt("Best Level2"), 1);
+    fs::remove_all(data);
+}
+
 TEST(LevelProgressTest, ACorruptedSaveIsSetAsideWithItsBestScoresAndTheGameStarts) {
     const fs::path data = fs::temp_directory_path() / "rivulet-progress-corrupt";
     rv::Options options = levelOptions("Level1", false, data);

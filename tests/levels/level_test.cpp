@@ -99,10 +99,10 @@ TEST_P(Levels, TheSolutionIsNeverToldItsWaterHasStopped) {
 }
 
 TEST(LevelLostPour, LeftAloneTheWaterStopsShortAndRetryIsOffered) {
-    // Levels 1 and 2 pour all their water into a dip and a hollow and it stays there. (Level 3
-    // still has its bubble to pop, Levels 4 and 5 pour on into their drains, and Level 6's water
+    // Levels 1 and 4 pour all their water into a dip and a hollow and it stays there. (Level 5
+    // still has its bubble to pop, Levels 6 and 7 pour on into their drains, and Level 8's water
     // moves in its reservoir: none of them has run out.)
-    for (const char* level : {"Level1", "Level2"}) {
+    for (const char* level : {"Level1", "Level4"}) {
         const long lost = lostPourFrame(level, false);
         EXPECT_GT(lost, 0) << level << ": left alone, it never offers a retry";
         // Not while the water is still on its way: the pour, the goal's wait, the rest.
@@ -158,8 +158,8 @@ TEST_P(Levels, OnceTheGoalMeasuresTheGroundCannotBeGrabbed) {
 }
 
 TEST(LevelEnd, ATapOnceTheMeterMovesSkipsToTheSameEndState) {
-    // Level 1's solution fills the glass (confetti), Level 2's reaches 3 (none).
-    for (const std::string level : {"Level1", "Level2"}) {
+    // Level 1's solution fills the glass (confetti), Level 4's reaches 3 (none).
+    for (const std::string level : {"Level1", "Level4"}) {
         const Outcome full = play(level, true, 45.0f);
         long measuredFrom = -1;
         const Outcome skipped = play(level, true, 45.0f, false, [&](rv::World& world, long f) {
@@ -217,10 +217,10 @@ TEST_P(Levels, EveryEmitterPoursItsOwnPhoneWaterOnPhones) {
 }
 
 TEST(LevelRecording, ASolutionRecordedWhilePlayingReplaysToTheSameEnd) {
-    // The program replays Level 4's solution (a drag and a tap on the pipe's switch) and
+    // The program replays Level 6's solution (a drag and a tap on the pipe's switch) and
     // records what reached the game; the recording, played again, ends the level at the same
     // frame with the same score.
-    const std::string level = "Level4";
+    const std::string level = "Level6";
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "rivulet-level-recording";
     std::filesystem::remove_all(dir);
@@ -289,11 +289,11 @@ TEST(LevelTouch, AQuickTapWithinOneFrameIsAPressThenARelease) {
 }
 
 TEST(LevelTouch, AFingerHeldStillWhileTheViewChangesLeavesTheGroundWhereItIs) {
-    // Pressed in the middle of Level 5 during the goal view and held still while the view hands
+    // Pressed in the middle of Level 7 during the goal view and held still while the view hands
     // over to the play view: the point under the finger stays put (the view's own motion used
     // to drag it, and the level ended full).
     GroundProbe before, after;
-    play("Level5", false, 4.0f, false, [&](rv::World& world, long f) {
+    play("Level7", false, 4.0f, false, [&](rv::World& world, long f) {
         if (f == 30) {
             before = probeGround(world);
             world.input().pointerPress(world.input().screenSize() * 0.5f);
@@ -309,11 +309,11 @@ TEST(LevelTouch, AFingerHeldStillWhileTheViewChangesLeavesTheGroundWhereItIs) {
 }
 
 TEST(LevelTouch, APressOnABubbleIsTheBubblesAlone) {
-    // Level 3's bubble hangs within reach of the basin's lip: popping it with a press and drag
+    // Level 5's bubble hangs within reach of the basin's lip: popping it with a press and drag
     // must not also lower the lip.
     bool popped = false;
     GroundProbe before, after;
-    play("Level3", false, 3.0f, false, [&](rv::World& world, long f) {
+    play("Level5", false, 3.0f, false, [&](rv::World& world, long f) {
         Bubble* bubble = nullptr;
         for (Bubble* b : world.findAll<Bubble>(true))
             if (b->object().compareTag("Bubble")) bubble = b;

@@ -1,4 +1,4 @@
-// Level 6's valve wheel, tapped as a player taps it: a burst of taps a few frames apart punches
+// Level 8's valve wheel, tapped as a player taps it: a burst of taps a few frames apart punches
 // it each time, and once the punches are over the wheel is back at its authored size.
 #include <gtest/gtest.h>
 
@@ -31,24 +31,24 @@ int buildIndexOf(const std::string& scene) {
     return -1;
 }
 
-struct Level6 {
+struct Level8 {
     rv::Session session;
     fs::path data = fs::temp_directory_path() / "rivulet-valve-wheel-test";
 
-    Level6() {
+    Level8() {
         Game::RegisterTypes(rv::TypeRegistry::global());
         rv::Log::setEcho(false);
         rv::Log::clear();
         rv::Options options;
         options.headless = true;
         options.assetDir = RIVULET_SOURCE_ASSETS;
-        options.start = buildIndexOf("Scenes/Level6");
+        options.start = buildIndexOf("Scenes/Level8");
         fs::remove_all(data);
         options.dataDir = data.string();
         std::string error;
         EXPECT_TRUE(session.start(options, error)) << error;
     }
-    ~Level6() { fs::remove_all(data); }
+    ~Level8() { fs::remove_all(data); }
     rv::World& world() { return session.world(); }
     void frame() { session.step(1.0f / 60.0f); }
 };
@@ -64,8 +64,8 @@ TEST(ValveWheel, ABurstOfTapsLeavesTheWheelAtItsAuthoredSize) {
     // Taps 2 to 8 frames apart: each starts a punch while the last one is still swinging.
     for (int gap : {2, 3, 5, 8}) {
         SCOPED_TRACE("taps " + std::to_string(gap) + " frames apart");
-        Level6 level;
-        ASSERT_GE(buildIndexOf("Scenes/Level6"), 0);
+        Level8 level;
+        ASSERT_GE(buildIndexOf("Scenes/Level8"), 0);
         for (int i = 0; i < 150; ++i)  // the goal view and the move into the play view
             level.frame();
         PipeRotationSwitch* wheel = nullptr;

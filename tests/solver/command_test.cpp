@@ -49,36 +49,36 @@ std::string solution(int score, int actions, long end, const std::string& diffic
 }
 
 TEST(Command, BatchesAreOneLinePerJobSplittingTheCount) {
-    const Ran r = run("--level Level3 --level Level4 --count 10 --batches 3 --seed 5 --assets '" +
+    const Ran r = run("--level Level5 --level Level6 --count 10 --batches 3 --seed 5 --assets '" +
                       std::string(RIVULET_SOURCE_ASSETS) + "'");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "Level3 5 4\nLevel3 6 4\nLevel3 7 2\nLevel4 5 4\nLevel4 6 4\nLevel4 7 2\n");
+    EXPECT_EQ(r.out, "Level5 5 4\nLevel5 6 4\nLevel5 7 2\nLevel6 5 4\nLevel6 6 4\nLevel6 7 2\n");
 }
 
 TEST(Command, MergeKeepsTheBestOfEachLevelAndSumsTheDifficulty) {
     const fs::path dir = fs::temp_directory_path() / "rivulet-solve-merge-test";
     fs::remove_all(dir);
     // Job a: score 3. Job b: score 4 with two actions. Job c: score 4 with one action (best).
-    write(dir / "a/solver/Level3.txt", solution(3, 1, 500, "10 1 0 10 2 0"));
-    write(dir / "b/solver/Level3.txt", solution(4, 2, 400, "10 0 0 10 3 1"));
-    write(dir / "c/solver/Level3.txt", solution(4, 1, 900, "10 2 1 10 0 0"));
-    write(dir / "c/solver-phone/Level3.txt", solution(2, 1, 900, "5 0 0 5 0 0"));
-    write(dir / "c/solver/Level4.txt", "10 down 1 1\n");  // no score line
+    write(dir / "a/solver/Level5.txt", solution(3, 1, 500, "10 1 0 10 2 0"));
+    write(dir / "b/solver/Level5.txt", solution(4, 2, 400, "10 0 0 10 3 1"));
+    write(dir / "c/solver/Level5.txt", solution(4, 1, 900, "10 2 1 10 0 0"));
+    write(dir / "c/solver-phone/Level5.txt", solution(2, 1, 900, "5 0 0 5 0 0"));
+    write(dir / "c/solver/Level6.txt", "10 down 1 1\n");  // no score line
     const Ran r = run("--merge '" + (dir / "a").string() + "' '" + (dir / "b").string() + "' '" +
                       (dir / "c").string() + "' --out '" + (dir / "best").string() + "'");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("Level4.txt: no \"# score N\" line"), std::string::npos) << r.out;
-    const std::string best = read(dir / "best/solver/Level3.txt");
+    EXPECT_NE(r.out.find("Level6.txt: no \"# score N\" line"), std::string::npos) << r.out;
+    const std::string best = read(dir / "best/solver/Level5.txt");
     EXPECT_NE(best.find("# score 4\n# actions 1\n# end frame 900\n"), std::string::npos) << best;
     EXPECT_NE(best.find("# difficulty 30 3 1 30 5 1\n"), std::string::npos) << best;
-    EXPECT_NE(read(dir / "best/solver-phone/Level3.txt").find("# score 2\n"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "best/solver/Level4.txt"));
+    EXPECT_NE(read(dir / "best/solver-phone/Level5.txt").find("# score 2\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "best/solver/Level6.txt"));
     fs::remove_all(dir);
 }
 
 TEST(Command, BadArgumentsSayWhatIsWrong) {
     for (const auto& [args, says] : std::vector<std::pair<std::string, std::string>>{
-             {"--count zero --level Level3", "--count: \"zero\" is not a number"},
+             {"--count zero --level Level5", "--count: \"zero\" is not a number"},
              {"--level NoSuchLevel", "--level NoSuchLevel: no such scene"},
              {"--setup tablet", "--setup: \"tablet\" is not desktop, phone or both"},
              {"--frobnicate", "unknown option \"--frobnicate\""},

@@ -126,8 +126,8 @@ TEST_P(FastRun, TheProgramSavesTheSameFilesForTheSameInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FastRun,
-                         ::testing::Values(std::make_tuple("Level3", Setup::Desktop),
-                                           std::make_tuple("Level3", Setup::Phone)),
+                         ::testing::Values(std::make_tuple("Level5", Setup::Desktop),
+                                           std::make_tuple("Level5", Setup::Phone)),
                          [](const auto& info) {
                              return std::get<0>(info.param) +
                                     solver::setupName(std::get<1>(info.param));
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, FastRun,
 
 TEST(FastRunChildren, ARunInAChildEndsAsTheSameRunHere) {
     // Candidates run in child processes; what they report must be what the run gives anywhere.
-    const rv::InputScript script = solution("Level3");
-    const RunSetup run = setupFor("Level3");
+    const rv::InputScript script = solution("Level5");
+    const RunSetup run = setupFor("Level5");
     const auto results =
         solver::runInChildren(3, 3, [&](int) { return serialise(solver::runLevel(run, &script)); });
     const std::string here = serialise(solver::runLevel(run, &script));
@@ -163,7 +163,7 @@ TEST(FastRunSetup, ARetryMidRunPlaysOnInTheReloadedLevel) {
     std::string error;
     const auto script = rv::InputScript::parse("60 key R\n", error);
     ASSERT_TRUE(script) << error;
-    RunSetup run = setupFor("Level3");
+    RunSetup run = setupFor("Level5");
     run.seconds = 4.0f;
     const RunResult r = solver::runLevel(run, &*script);
     EXPECT_TRUE(r.started);

@@ -10,7 +10,7 @@ namespace {
 
 solver::SolveConfig shortSearch() {
     solver::SolveConfig config;
-    config.level = "Level3";
+    config.level = "Level5";
     config.assetDir = RIVULET_SOURCE_ASSETS;
     config.seed = 7;
     config.count = 30;
@@ -24,7 +24,7 @@ TEST(Search, AShortSearchFindsAReplayableSolutionAndGradesTheLevel) {
     ASSERT_TRUE(r.ok) << r.problem;
     EXPECT_EQ(r.candidates, 30);
     EXPECT_FALSE(r.shape.movablePoints.empty());
-    EXPECT_FALSE(r.shape.props.empty()) << "Level3 has a bubble to tap";
+    EXPECT_FALSE(r.shape.props.empty()) << "Level5 has a bubble to tap";
     EXPECT_GE(r.best.score, 1);
     EXPECT_GE(r.best.presses, 1);
     EXPECT_EQ(r.difficulty.sets[0] + r.difficulty.sets[1], 24);

@@ -1,124 +1,116 @@
-"""Over the gap: the slope ends above a pit, and the glass waits on a ledge across it. The end
-of the slope droops, so the water tips off it into the pit, where a drain takes it away; lift the
-end into a level lip and the water flies across into the glass (an awning over the glass turns
-back what flies too far). Four rings hang round the glass at its steps and light up, each with
-its word, as the water climbs past them."""
-import copy
-
-from level_input import drag
-from level_parts import (BLUEPRINTS, GLASS_HEIGHT, GLASS_WIDTH, STEP_HEIGHTS, goal_glass,
-                         TEXT_OUTLINE, goal_text, level, spout)
-from scene_parts import box_wall, mesh
+"""Two bubbles. A spout fills a basin whose right lip is too high for the water to get over. A
+bubble above the basin holds most of the water the glass needs: tap it. Then pull the lip down:
+the basin empties down the slope, and the water bursts a second bubble lying in its way, which
+lets out its own water on the way to the glass. A full glass needs all three: without the tapped
+bubble the glass fills about halfway, and tapping it without lowering the lip only overfills the
+basin, which spills away to the left."""
+from level_input import drag, tap
+from level_parts import level, phone_blueprint, phone_tuning, spout
+from scene_parts import mesh
 
 NAME = "Level5"
 SCORE = 4
 # What the solution scores on an upright phone with the phone set-up.
 PHONE_SCORE = 4
 
-GOAL = (5.0, -0.6)
-# The end of the slope, drooping below the glass's mouth, and where the solution lifts it: just
-# under the point before it, so the slope runs level into the jump with no dip to pool in.
-LIP = (2.2, 0.6)
-LIFTED_LIP = (2.2, 2.9)
+GOAL_X = 6.4
+# The ground, right (over the glass) to left: a slope down to the glass, the lip, the basin's
+# floor, its left rim (lower than the lip, so a full basin spills away to the left) and the end.
+GROUND = [(5.3, 3.0), (3.0, 4.0), (1.0, 6.6), (-1.5, 5.4), (-3.8, 6.4), (-5.6, 5.1)]
+LIP = GROUND[2]
+LIP_LOWERED = (1.0, 4.7)
+# The ground end over the glass, the point before it and the far left end stay put.
+IMMOVABLE = [0, 1, 5]
 
-RINGS_TEMPLATE = "Prefabs/Goal/Rings"
-RING_MATERIAL = "Materials/Goal/Ring"
-# Each ring's word (led by the tag of how its letters move) and colour, lowest first; a filled
-# ring takes the colour of its word.
-RING_WORDS = [
-    ("<bounce>Good", [0.16, 0.78, 0.66, 1]),
-    ("<wave>Great!", [0.25, 0.6, 1.0, 1]),
-    ("<swing>Super!", [0.72, 0.4, 0.95, 1]),
-    ("<wiggle>Perfect!", [1.0, 0.36, 0.5, 1]),
-]
-# A ring is a hoop round the glass, clear of its walls and its face.
-RING_SCALE = (2.8, 0.9, 1.9)
-# Tipped toward the camera, which looks at them almost edge-on.
-RING_TILT = (-10, 0, 0)
+TAP_BUBBLE = (-1.2, 8.0, 0.0)
+TAP_BUBBLE_RADIUS = 0.8
+BURST_BUBBLE = (4.1, 4.2, 0.0)
+BURST_BUBBLE_RADIUS = 0.55
 
-
-def ring_material(index):
-    return "Materials/Goal/Ring Filled %d" % index
+# This level's water: the spout and the burst bubble hold a little each, the tapped bubble the
+# most.
+TRICKLE = "Settings/Blueprints/Level5 Trickle"
+BUBBLE_WATER = "Settings/Blueprints/Level5 Bubble"
+# The burst bubble is tinted pink, so it does not read as one more bubble to tap.
+BURST_MATERIAL = "Materials/Water/Burst Bubble"
 
 
-def ring(index, height):
-    """Ring `index` round the glass at the height of its step: when the float reaches that
-    height the ring fills (its own trigger, the size of the glass's step trigger)."""
-    sx, sy, sz = RING_SCALE
-    reach = {"name": "Reach", "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [GLASS_WIDTH / sx, 0.1 / sy, 1 / sz]},
-        {"type": "GoalTrigger", "index": index, "endTrigger": "Goal"}]}
-    return mesh("Ring %d" % index, "Torus", RING_MATERIAL, (0, height, 0), RING_SCALE, RING_TILT,
-                extra=[{"type": "GoalRing", "index": index, "material": ring_material(index),
-                        "punchForce": [0.5, 0.5, 0.5], "duration": 0.45}],
-                children=[reach])
-
-
-def goal_rings():
-    """The goal glass with rings: the stock glass (its steps still count the score and its face
-    still changes), four rings round it that speak for the steps, and its own first message."""
-    goal = copy.deepcopy(goal_glass())
-    by_name = {c["name"]: c for c in goal["children"]}
-    # The rings say the words of the steps, so the glass no longer asks the goal texts for them.
-    for c in by_name["Glass"]["components"]:
-        if c["type"] == "GlassFaces":
-            del c["textController"]
-    texts = by_name["Texts"]["components"][0]["texts"]
-    texts[0] = "Prefabs/Goal/Rings Text 0"
-    word = {"name": "Ring Word", "position": [0, GLASS_HEIGHT + 1.0, -1.5], "components": [
-        dict({"type": "WorldText", "text": "", "color": [1, 1, 1, 0], "size": 0.8, "order": 6},
-             **TEXT_OUTLINE),
-        {"type": "GoalPopup", "texts": [w for w, _ in RING_WORDS],
-         "colors": [c for _, c in RING_WORDS], "duration": 0.35, "ease": "OutBack",
-         "timeBeforeHide": 1.1, "hideDuration": 0.25, "hideEase": "InBack"}]}
-    goal["children"].append({"name": "Rings", "children": [
-        ring(i, h) for i, h in enumerate(STEP_HEIGHTS)] + [word]})
-    return goal
-
-
-def rings_text():
-    text = goal_text(0)
-    text["name"] = "Rings Text 0"
-    text["components"][0]["text"] = "Light the rings!"
-    return text
+def blueprint(count, radius=0.06):
+    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
+            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
 
 
 def templates():
-    materials = {RING_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
-                                 "properties": {"_Color": [1, 1, 1, 0.45], "_Glossiness": 0.8}}}
-    for i, (_, colour) in enumerate(RING_WORDS):
-        glow = [c * 0.35 for c in colour[:3]] + [1]
-        materials[ring_material(i)] = {
-            "type": "Material", "shader": "Standard",
-            "properties": {"_Color": colour, "_EmissionColor": glow, "_Glossiness": 0.7}}
-    return dict(materials, **{RINGS_TEMPLATE: goal_rings(),
-                              "Prefabs/Goal/Rings Text 0": rings_text()})
+    return {TRICKLE: blueprint(60), BUBBLE_WATER: blueprint(200),
+            phone_blueprint(TRICKLE): blueprint(44, 0.07),
+            phone_blueprint(BUBBLE_WATER): blueprint(147, 0.07),
+            BURST_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
+                             "properties": {"_Color": [1.0, 0.72, 0.82, 0.45],
+                                            "_Glossiness": 0.95}}}
+
+
+def nozzle(blueprint_path, speed, width, seed):
+    """Off until its bubble pops; pours straight down."""
+    return {"name": "Nozzle", "rotation": [0, 0, -90], "components": [
+        {"type": "FluidEmitter", "blueprint": blueprint_path, "speed": speed, "width": width,
+         "emitting": False, "seed": seed},
+        phone_tuning(blueprint_path, speed, 0.0),
+        {"type": "Emitter"}]}
+
+
+def tap_bubble():
+    """The bubble the player taps: it rocks while it waits."""
+    d = 2 * TAP_BUBBLE_RADIUS
+    return {"name": "Tap Bubble", "tag": "Bubble", "position": list(TAP_BUBBLE),
+            "scale": [d, d, d], "components": [
+                {"type": "MeshRenderer", "shape": "Sphere", "material": "Materials/Water/Bubble"},
+                {"type": "SphereCollider", "radius": 0.5},
+                {"type": "FluidCollider"},
+                {"type": "Bubble", "scale": [1.5 * d, 1.5 * d, 1.5 * d], "duration": 0.3}],
+            "children": [
+                mesh("Water Inside", "Sphere", "Materials/Water/BubbleWater", (0, 0, 0),
+                     (0.66, 0.55, 0.66),
+                     extra=[{"type": "BubbleWater", "duration": 1.2, "swayAngle": 20}]),
+                nozzle(BUBBLE_WATER, 2.5, 0.4, 7)]}
+
+
+def burst_bubble():
+    """The bubble the water bursts: the sphere (tagged, met by the water) is a child of the
+    bubble, which grows and goes when it pops. Taps do not reach it: only water opens it."""
+    d = 2 * BURST_BUBBLE_RADIUS
+    return {"name": "Burst Bubble", "position": list(BURST_BUBBLE), "scale": [d, d, d],
+            "children": [
+                mesh("Sphere", "Sphere", BURST_MATERIAL, (0, 0, 0), tag="Bubble",
+                     extra=[{"type": "SphereCollider", "radius": 0.5},
+                            {"type": "FluidCollider"},
+                            {"type": "BubbleSphere", "scale": [1.6 * d, 1.6 * d, 1.6 * d],
+                             "duration": 0.25, "raycastRange": 0.0}]),
+                mesh("Water Inside", "Sphere", "Materials/Water/BubbleWater", (0, -0.08, 0),
+                     (0.7, 0.5, 0.7),
+                     extra=[{"type": "BubbleWater", "duration": 0.9, "swayAngle": 15}]),
+                nozzle(TRICKLE, 2.0, 0.4, 11)]}
+
+
+def component(obj, kind):
+    return next(c for c in obj["components"] if c["type"] == kind)
 
 
 def scene():
-    s = level(NAME, 4, [([LIP, (0.4, 3.0), (-1.8, 4.2), (-4.0, 5.4), (-5.6, 7.2)], False)],
-              goal_x=GOAL[0], goal_y=GOAL[1],
-              spouts=[spout("Spout", (-3.4, 6.8), -90, BLUEPRINTS["Medium"], speed=2.5)],
-              props=[
-                  # The ledge the glass stands on, and the pit in front of it with its drain.
-                  box_wall("Ledge", (5.7, -2.1), (3.6, 3.0), "Materials/Ground/Grass"),
-                  box_wall("Pit Floor", (2.8, -3.0), (2.6, 0.8), "Materials/Ground/Dirt"),
-                  box_wall("Awning", (GOAL[0] + 0.2, GOAL[1] + 4.2), (2.8, 0.2),
-                           "Materials/Props/Brass"),
-                  box_wall("Drain", (2.8, -2.5), (2.4, 0.2), "Materials/Water/Drain",
-                           tag="WaterDestroy", trigger=True),
-              ],
-              play=(0.8, 2.5), follow={"distanceBeforeMove": 12.0})
-    for o in s["objects"]:
-        if o.get("template") == "Prefabs/Goal/Glass":
-            o["template"] = RINGS_TEMPLATE
-        if o["name"] == "TouchControl":
-            # Dragged points keep this far short of the goal: the stock -4 would pull the lip back
-            # from the pit's edge, 2.8 short of the glass.
-            o["components"][0]["goalOffset"] = -2.5
+    # The spout and the bubbles pour into the level's water from outside its hierarchy, so the
+    # phone set-up (which turns every emitter below the water into a fast jet) leaves them as
+    # they are: a jet would carry the spout's water over the lip by itself.
+    pour = {"name": "Pour", "children": [
+        spout("Spout", (-4.1, 8.6), -45, TRICKLE, speed=2.0, width=0.4), tap_bubble(),
+        burst_bubble()]}
+    s = level(NAME, 2, [(GROUND, False)], goal_x=GOAL_X, spouts=[], props=[pour],
+              immovable=IMMOVABLE, play=(0.9, 4.5), follow={"distanceBeforeMove": 12.0})
+    water = next(o for o in s["objects"] if o["name"] == "Water")
+    # Water that meets the burst bubble pops it.
+    component(water, "WaterCollision")["enableBubbleCollision"] = True
     return s
 
 
 def solution(camera):
-    """Pointer events that solve the level (the play view is live from about frame 100)."""
-    return drag(camera, 110, LIP, LIFTED_LIP)
+    """Tap the bubble, then pull the lip down while its water falls into the basin."""
+    return (tap(camera, 120, TAP_BUBBLE[:2], TAP_BUBBLE[2])
+            + drag(camera, 140, LIP, LIP_LOWERED))

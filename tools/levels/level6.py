@@ -1,13 +1,12 @@
-"""The reservoir: a tap above a glass-walled tank fills it, and the tank's water level rises
-for all to see, but its outlet is shut by a gate. A tap on the red valve wheel swings the gate
-open; the water then runs out onto the ground, which is heaped up into a hill that holds it back
-until the player drags the hill's top down, and down the slope into the glass. Either move alone
-leaves the water in the tank or behind the hill."""
+"""Turn the pipe: a brass pipe up on the left pours into a drain tank until the player taps its
+red switch and turns it to the right. Its water then lands on the ground just past a dip, runs
+back into the dip and pools there, and what overflows runs off the ground's left end into the
+tank; so the dip has to be lifted too, and then the water runs down the ground into the glass."""
 import math
 
 from level_input import drag, tap
-from level_parts import BLUEPRINTS, level, spout
-from scene_parts import box_wall, mesh
+from level_parts import BLUEPRINTS, level, phone_tuning
+from scene_parts import box_wall, mesh, tank
 
 NAME = "Level6"
 SCORE = 4
@@ -15,116 +14,91 @@ SCORE = 4
 PHONE_SCORE = 4
 
 GOAL_X = 5.4
-# The glass stands a little low, so the ground runs down to it steeply enough to drain.
-GOAL_Y = -0.5
-# The tank's inside (x, y) and its wall thickness. Its right wall has an outlet a little above
-# the floor, shut by a gate; below the outlet a sill keeps the last of the water in the tank.
-TANK_INNER = ((-6.6, 5.6), (-4.0, 8.6))
-TANK_WALL = 0.3
-SILL = 0.2
-OUTLET_HEIGHT = 1.0
-# The gate hangs from a hinge at the top of the outlet and swings out to the right.
-HINGE = (TANK_INNER[1][0] + TANK_WALL / 2, TANK_INNER[0][1] + SILL + OUTLET_HEIGHT)
-GATE_OPEN = 90.0
-# The valve's wheel stands above the tank's right wall, clear of where the end-of-level meter
-# climbs (7 left of the glass), whose arrow would knock it.
-VALVE = (-3.6, 9.6)
-VALVE_RADIUS = 0.45
-# The ground (x decreasing): from beside the glass's rim over a hill to under the tank's floor.
-HILL = (0.4, 6.9)
-HILL_DRAGGED = (0.4, 3.7)
-GROUND = [(4.3, GOAL_Y + 3.0), HILL, (-4.4, 5.2)]
-# The tank's water as drawn (over the real water, which it hides): its gauge keeps it at the
-# level the real water in the tank would have at rest.
-WATER_TINT = [0.14, 0.58, 1.0, 1]
-FULL_TINT = [0.16, 0.7, 1.0, 1]
-
-MATERIALS = {
-    "Materials/Props/Reservoir Water": {
-        "type": "Material", "shader": "Liquid", "renderQueue": 2000,
-        "properties": {"_Tint": WATER_TINT, "_FillAmount": 0.0}},
-    "Materials/Props/Valve Wheel": {
-        "type": "Material", "shader": "Standard",
-        "properties": {"_Color": [0.93, 0.24, 0.27, 1], "_Glossiness": 0.55}},
-}
-
+# The ground (x decreasing): from the glass's rim up a little, down into a dip and up again to
+# its end above the tank. Only the two middle points can be dragged, and neither can pass its
+# neighbours, so the ground cannot be pulled under the pipe's left-hand stream: the switch is
+# always needed. Lifting the dip keeps the ground about as long as it was, so its collider chain
+# stays closed.
+GROUND = [(4.3, 3.0), (1.1, 3.6), (-2.9, 0.9), (-4.2, 2.6)]
+LOW = GROUND[2]
+LIFTED = (-2.9, 4.3)
+# The tank the water is lost in: its whole floor is a drain.
+TANK_INNER = ((-6.4, -1.3), (-3.3, 0.1))
+TANK_WALL = 0.25
+BACKBOARD_HEIGHT = 3.2
+# Where the pipe turns, and its angles (degrees about z; 0 pours to the right). The pipe and its
+# switch stay left of where the end-of-level meter slides in (7 left of the glass).
+PIPE_PIVOT = (-3.6, 6.6)
+POUR_LEFT = -120.0
+POUR_RIGHT = -45.0
+SWITCH = (-5.6, 7.6)
+SWITCH_RADIUS = 0.45
+ROD_LENGTH = math.dist(SWITCH, PIPE_PIVOT) - 0.3
+ROD_ANGLE = math.degrees(math.atan2(SWITCH[1] - PIPE_PIVOT[1], SWITCH[0] - PIPE_PIVOT[0]))
+SWITCH_MATERIAL = "Materials/Props/Pipe Switch"
 DRAG_FRAME = 110
-TAP_FRAME = 200
+TAP_FRAME = 180
 
 
 def templates():
-    return MATERIALS
+    return {SWITCH_MATERIAL: {"type": "Material", "shader": "Standard", "properties": {
+        "_Color": [0.92, 0.22, 0.25, 1], "_Glossiness": 0.5}}}
 
 
-def reservoir():
-    """The tank: floor, walls, the pane behind, the drawn water that its gauge keeps at the real
-    water's level, and the valve (wheel, rod and gate)."""
-    (x0, y0), (x1, y1) = TANK_INNER
-    w = TANK_WALL
-    mid_x, mid_y = (x0 + x1) / 2, (y0 + y1) / 2
-    rim = "Materials/Water/TankRim"
-    top_of_outlet = y0 + SILL + OUTLET_HEIGHT
-    water = mesh("Water Level", "Box", "Materials/Props/Reservoir Water", (mid_x, mid_y, 0),
-                 (x1 - x0, y1 - y0, 0.9), extra=[
-                     {"type": "FillAmount"},
-                     {"type": "FillColor", "duration": 1.2, "ease": "OutQuad"},
-                     {"type": "Wobble", "MaxWobble": 0.03, "WobbleSpeed": 0.8, "Recovery": 1.2},
-                     {"type": "Liquid"},
-                     {"type": "WaterGauge", "solver": "Water", "size": [x1 - x0, y1 - y0, 1],
-                      "fillSpeed": 1.5, "stir": 1.0, "tintAt": 0.4,
-                      "fullTint": FULL_TINT}])
-    hx, hy = HINGE
-    vx, vy = VALVE
-    rod_length = math.dist(VALVE, HINGE) - VALVE_RADIUS
-    rod_angle = math.degrees(math.atan2(vy - hy, vx - hx))
-    valve = {"name": "Valve", "children": [
-        {"name": "Gate", "position": [hx, hy, 0], "components": [
-            {"type": "PipeRotate", "rotationDuration": 0.7}], "children": [
-            # Overlaps the sill below and the wall above, so no water slips past its ends.
-            box_wall("Leaf", (0, -OUTLET_HEIGHT / 2), (w, OUTLET_HEIGHT + 0.3),
-                     "Materials/Props/Steel"),
-            mesh("Hinge", "Cylinder", "Materials/Props/Brass", (0, 0, -0.3), (0.34, 0.2, 0.34),
-                 rotation=(90, 0, 0))]},
-        mesh("Rod", "Box", "Materials/Props/Steel",
-             ((vx + hx) / 2, (vy + hy) / 2, -0.6), (rod_length, 0.14, 0.14),
-             rotation=(0, 0, rod_angle)),
-        mesh("Wheel", "Cylinder", "Materials/Props/Valve Wheel", (vx, vy, 0),
-             (2 * VALVE_RADIUS, 0.25, 2 * VALVE_RADIUS), rotation=(90, 0, 0), tag="PipeSwitch",
-             extra=[{"type": "SphereCollider", "radius": 0.6},
-                    {"type": "PipeRotationSwitch", "angles": [GATE_OPEN, 0],
+def pipe():
+    """The turning pipe with its spout, the fixed pipe that feeds it from above and the switch
+    beside them. It stands apart from the level's water object on purpose: the phone set-up
+    would pour it at its fixed phone speed, which sprays the water past the ground and the
+    glass at this size; kept out of its reach, the pipe pours the same on every screen."""
+    x, y = PIPE_PIVOT
+    return {"name": "Pipe Prop", "position": [x, y, 0], "children": [
+        mesh("Feed", "Cylinder", "Materials/Props/Steel", (0, 1.6, 0.1), (0.55, 3.2, 0.55)),
+        {"name": "Pipe", "rotation": [0, 0, POUR_LEFT], "components": [
+            {"type": "PipeRotate", "rotationDuration": 0.8}], "children": [
+            mesh("Joint", "Sphere", "Materials/Props/Brass", (0, 0, 0), (0.85, 0.85, 0.85)),
+            mesh("Barrel", "Cylinder", "Materials/Props/Brass", (0.55, 0, 0), (0.6, 1.1, 0.6),
+                 rotation=(0, 0, 90)),
+            {"name": "Spout", "position": [1.1, 0, 0], "components": [
+                {"type": "FluidEmitter", "blueprint": BLUEPRINTS["Small"], "speed": 2.5,
+                 "width": 0.45, "randomVelocity": 0.05, "seed": 4},
+                phone_tuning(BLUEPRINTS["Small"], 2.5, 0.05),
+                {"type": "Emitter"}]}]},
+        mesh("Switch", "Sphere", SWITCH_MATERIAL,
+             (SWITCH[0] - x, SWITCH[1] - y, 0), (2 * SWITCH_RADIUS,) * 3, tag="PipeSwitch",
+             extra=[{"type": "SphereCollider", "radius": 0.5},
+                    {"type": "PipeRotationSwitch", "angles": [POUR_RIGHT, POUR_LEFT],
                      "punchForce": [0.35, 0.35, 0.35], "punchDuration": 0.3}]),
+        # The rod from the switch to the pipe, so the two read as one machine.
+        mesh("Rod", "Box", "Materials/Props/Steel",
+             ((SWITCH[0] - x) / 2, (SWITCH[1] - y) / 2, 0.15), (ROD_LENGTH, 0.14, 0.14),
+             rotation=(0, 0, ROD_ANGLE)),
     ]}
-    return {"name": "Reservoir", "children": [
-        box_wall("Floor", (mid_x, y0 - w / 2), (x1 - x0 + 2 * w, w), rim),
-        # The walls and the sill reach down into the floor, and the gate's leaf up into the
-        # wall above it: water pressed into a seam between two boxes would slip through it.
-        box_wall("Left Wall", (x0 - w / 2, (y0 - w + y1) / 2), (w, y1 - y0 + w), rim),
-        box_wall("Right Wall", (x1 + w / 2, (top_of_outlet + y1) / 2), (w, y1 - top_of_outlet),
-                 rim),
-        box_wall("Sill", (x1 + w / 2, y0 + (SILL - w) / 2), (w, SILL + w), rim),
-        mesh("Back Pane", "Quad", "Materials/Water/TankPane", (mid_x, mid_y, 0.48),
-             (x1 - x0, y1 - y0, 1)),
-        water, valve]}
 
 
-def splash_guard():
-    """A board standing on the glass's far rim: water running off the ground fast enough to fly
-    over the glass hits it and drops in."""
-    return box_wall("Splash Guard", (GOAL_X + 1.1, GOAL_Y + 3.3), (0.2, 1.6),
-                    "Materials/Water/TankRim")
+def drain_tank():
+    t = tank("Drain Tank", TANK_INNER[0], TANK_INNER[1], TANK_WALL, "Materials/Water/TankRim",
+             "Materials/Water/TankPane")
+    (x0, y0), (x1, y1) = TANK_INNER
+    t["children"].append(box_wall("Drain", ((x0 + x1) / 2, y0 + 0.08), (x1 - x0, 0.16),
+                                  "Materials/Water/Drain", depth=0.8, tag="WaterDestroy",
+                                  trigger=True))
+    # A tall back wall on the far side: water that overflows the dip leaves the ground's end
+    # with speed, and the wall turns it down into the tank.
+    top = y1 + BACKBOARD_HEIGHT
+    t["children"].append(box_wall("Backboard", (x0 - TANK_WALL / 2, (y0 + top) / 2),
+                                  (TANK_WALL, top - y0), "Materials/Water/TankRim"))
+    return t
 
 
 def scene():
-    (x0, _), (x1, y1) = TANK_INNER
-    tap_at = ((x0 + x1) / 2 - 0.3, y1 + 1.5)
-    return level(NAME, 1, [(GROUND, False)], goal_x=GOAL_X, goal_y=GOAL_Y,
-                 spouts=[spout("Tap", tap_at, -90, BLUEPRINTS["Small"], speed=4.0, width=0.6,
-                               seed=6)],
-                 props=[reservoir(), splash_guard()], immovable=[0, 2], play=(-0.6, 4.1),
-                 follow={"distanceBeforeMove": 12.0})
+    return level(NAME, 3, [(GROUND, False)], goal_x=GOAL_X,
+                 spouts=[], props=[pipe(), drain_tank()], immovable=[0, len(GROUND) - 1],
+                 play=(-0.1, 3.0), follow={"distanceBeforeMove": 12.0},
+                 # The drain's tank and the pipe's feed from above stay in sight.
+                 frame=[(TANK_INNER[0][0] - TANK_WALL, TANK_INNER[0][1] - TANK_WALL),
+                        (PIPE_PIVOT[0], PIPE_PIVOT[1] + 3.2)])
 
 
 def solution(camera):
-    """Drag the hill's top down once the play view is live, then open the gate when the tank
-    is nearly full."""
-    return drag(camera, DRAG_FRAME, HILL, HILL_DRAGGED) + tap(camera, TAP_FRAME, VALVE)
+    """Once the play view is live, lift the ground's low point, then tap the switch."""
+    return drag(camera, DRAG_FRAME, LOW, LIFTED) + tap(camera, TAP_FRAME, SWITCH)
