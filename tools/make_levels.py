@@ -9,12 +9,12 @@ The files go to assets/ and tests/fixtures/levels/ of the repository, or of DIR 
 test writes them to a folder of its own and compares them with the committed ones)."""
 import glob
 import importlib
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "levels"))
+import content_json  # noqa: E402
 from level_input import PHONE_SCREEN, play_camera  # noqa: E402
 from level_parts import GOAL_TEXTS, goal_glass, goal_text  # noqa: E402
 
@@ -24,9 +24,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    content_json.write(path, data)
 
 
 def level_modules():

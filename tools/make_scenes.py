@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scene files that are described in code. Run from the repository root:
 python3 tools/make_scenes.py"""
-import json
-
+from content_json import write
 from scene_parts import (bubble, camera, camera_rig, ground_spline, mesh, spline_icons, tank,
                          touch_control)
 
@@ -124,12 +123,6 @@ def loading():
             {"type": "LoadingScreen", "levelLoadDelay": 1.0},
             {"type": "LoadingBar", "fill": "Canvas/Bar/Fill"}]},
     ]}
-
-
-def write(path, scene):
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
 
 
 # The levels are written by tools/make_levels.py.
