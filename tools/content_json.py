@@ -8,6 +8,7 @@ src/platform/assets/content_writer.cpp):
   plain values, or an object whose values are plain values or lists of them, on one line when
   that line stays within 100 columns; everything else one entry a line.
 """
+import hashlib
 import json
 import math
 
@@ -93,3 +94,50 @@ def dumps(data):
 def write(path, data):
     with open(path, "w") as f:
         f.write(dumps(data))
+
+
+# ---- Which files a tool wrote --------------------------------------------------------------
+# A scene written by a tool carries "generated": "<tool> <fingerprint>", the fingerprint being
+# the start of the SHA-256 of the rest of the file as the tool wrote it. A file edited since (in
+# the game's edit mode, which keeps the key, or by hand) no longer matches its fingerprint: the
+# tools then leave it alone unless told to overwrite it, and the generated-files check names it
+# instead of failing on it.
+MARK = "generated"
+
+
+def fingerprint(data):
+    rest = {k: v for k, v in data.items() if k != MARK}
+    return hashlib.sha256(dumps(rest).encode("utf-8")).hexdigest()[:16]
+
+
+def marked(data, tool):
+    """`data` (a scene: "name" first) with the mark of `tool` after its name."""
+    out = {}
+    for k, v in data.items():
+        if k == MARK:
+            continue
+        out[k] = v
+        if k == "name":
+            out[MARK] = "%s %s" % (tool, fingerprint(data))
+    if MARK not in out:
+        out = dict({MARK: "%s %s" % (tool, fingerprint(data))}, **out)
+    return out
+
+
+def edited_since_generated(path):
+    """True when the file at `path` carries a tool's mark that its content no longer matches
+    (False for a missing file, one without a mark, or one as the tool wrote it)."""
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return False
+    mark = data.get(MARK) if isinstance(data, dict) else None
+    if not isinstance(mark, str):
+        return False
+    return mark.split()[-1] != fingerprint(data)
+
+
+def read(path):
+    with open(path) as f:
+        return json.load(f)
