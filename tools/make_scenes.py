@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the scene files that are described in code. Run from the repository root:
-python3 tools/make_scenes.py"""
-import json
+"""Writes the scene files that are described in code:
 
+    python3 tools/make_scenes.py [--out DIR] [--force]
+
+into assets/Scenes of the repository (or of DIR). A scene edited since it was written (its
+"generated" fingerprint no longer matches) is left as it is unless --force is given; see
+tools/make_levels.py."""
+import os
+import sys
+
+import content_json
 from scene_parts import (bubble, camera, camera_rig, ground_spline, mesh, spline_icons, tank,
                          touch_control)
 
@@ -126,14 +133,28 @@ def loading():
     ]}
 
 
-def write(path, scene):
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def main(args):
+    out, force = ROOT, "--force" in args
+    args = [a for a in args if a != "--force"]
+    if args[:1] == ["--out"]:
+        if len(args) < 2:
+            sys.exit("make_scenes: --out needs a folder")
+        out = args[1]
+    os.makedirs(os.path.join(out, "assets", "Scenes"), exist_ok=True)
+    for name, scene in (("DragTest", drag_test()), ("FluidTest", fluid_test()),
+                        ("Loading", loading())):
+        committed = os.path.join(ROOT, "assets", "Scenes", name + ".json")
+        if not force and content_json.edited_since_generated(committed):
+            print("make_scenes: assets/Scenes/%s.json was edited since it was generated: left as "
+                  "it is (--force writes it anew)" % name)
+            continue
+        content_json.write(os.path.join(out, "assets", "Scenes", name + ".json"),
+                           content_json.marked(scene, "tools/make_scenes.py"))
 
 
 # The levels are written by tools/make_levels.py.
 if __name__ == "__main__":
-    write("assets/Scenes/DragTest.json", drag_test())
-    write("assets/Scenes/FluidTest.json", fluid_test())
-    write("assets/Scenes/Loading.json", loading())
+    main(sys.argv[1:])

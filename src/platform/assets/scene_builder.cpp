@@ -61,8 +61,12 @@ void SceneBuilder::buildScene(const Json& sceneFile, Scene& scene) {
         return;
     }
     for (const auto& [key, v] : sceneFile.items()) {
-        if (key != "name" && key != "objects") problem("unknown scene key \"" + key + "\"");
-        (void)v;
+        // "generated": the tool that wrote the file and its fingerprint (see the level tools).
+        if (key == "generated") {
+            if (!v.is_string()) problem("\"generated\" must be a text (the tool and fingerprint)");
+        } else if (key != "name" && key != "objects") {
+            problem("unknown scene key \"" + key + "\"");
+        }
     }
     auto it = sceneFile.find("objects");
     if (it == sceneFile.end() || !it->is_array()) {

@@ -262,6 +262,7 @@ Json sceneFileSchema(const TypeRegistry& registry) {
         {"required", Json::array({"objects"})},
         {"properties",
          {{"name", {{"type", "string"}}},
+          {"generated", {{"type", "string"}}},
           {"objects", {{"type", "array"}, {"items", {{"$ref", "#/$defs/_Object"}}}}}}},
         {"additionalProperties", false}};
     Json templateFile = {{"allOf", Json::array({{{"$ref", "#/$defs/_Object"}},
