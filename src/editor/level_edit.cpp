@@ -230,6 +230,7 @@ std::vector<EditHandle> LevelEdit::handles() const {
                         h.kind = EditHandle::Kind::GroundPoint;
                         h.target = {pointer, static_cast<int>(i)};
                         h.name = name + " point " + std::to_string(i);
+                        h.path = name;
                         h.world = rv::Vec3(
                             m * rv::Vec4(vec3Of((*points)[i], "position", {0, 0, 0}), 1.0f));
                         if (underGround) {
@@ -244,7 +245,7 @@ std::vector<EditHandle> LevelEdit::handles() const {
                 EditHandle h;
                 h.kind = kind;
                 h.target = {pointer, -1};
-                h.name = name;
+                h.name = h.path = name;
                 h.world = rv::Vec3(m * rv::Vec4(0, 0, 0, 1));
                 out.push_back(h);
                 return;  // its children move with it

@@ -25,8 +25,10 @@ struct EditHandle {
     enum class Kind { GroundPoint, Goal, Spout, Bubble, Switch, Prop, Group };
     Kind kind = Kind::Prop;
     EditTarget target;
-    /// The object's path of names ("Pour/Spout"), and the point's number for a ground point.
+    /// The object's path of names ("Pour/Spout"), and the point's number for a ground point
+    /// ("Ground/Spline 0 point 2").
     std::string name;
+    std::string path;
     rv::Vec3 world{0, 0, 0};
     /// Ground points: the index the touch control numbers the point by (over every ground
     /// spline in order), or -1 outside the ground; whether a drag may move it in play.
