@@ -25,6 +25,8 @@ namespace {
 
 // A press reaches a handle this many pixels away.
 constexpr float kReachPixels = 20;
+// Seconds between builds of the level while a drag goes on.
+constexpr double kDragRebuild = 0.2;
 // What Up and Down add to an emitter's rate (metres per second).
 constexpr float kRateStep = 0.25f;
 
@@ -89,8 +91,14 @@ void EditMode::beforeFrame() {
         leaveWanted_ = false;
         if (editing_) leave();
     }
+    // While a drag goes on, the level is built again now and then, so the ground follows it.
+    const double now = world_.time().unscaledTime;
+    if (dragging_ && dragMoved_ && dragShown_ < dragMoves_ && now - lastRebuild_ >= kDragRebuild)
+        rebuildWanted_ = true;
     if (rebuildWanted_) {
         rebuildWanted_ = false;
+        dragShown_ = dragMoves_;
+        lastRebuild_ = now;
         rebuild();
     }
 }
@@ -255,6 +263,7 @@ void EditMode::onPointer(const rv::InputEvent& e) {
         case rv::InputEvent::Kind::Move:
             if (dragging_ && edit.move(*dragging_, *at + grabOffset_, dragMoved_)) {
                 dragMoved_ = true;
+                ++dragMoves_;
                 showMoveLive(*dragging_);
             }
             break;

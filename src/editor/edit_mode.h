@@ -68,6 +68,8 @@ class EditMode : public rv::Service, public rv::EventTaker {
     std::optional<EditTarget> dragging_;
     rv::Vec2 grabOffset_{0, 0};
     bool dragMoved_ = false;
+    long dragMoves_ = 0, dragShown_ = 0;  // moves made, and made when last built
+    double lastRebuild_ = -1;
     // Where the edit mode's view stands, chosen on entering so that it does not jump.
     rv::Vec3 viewEye_{0, 0, -20};
     float viewFov_ = 50;

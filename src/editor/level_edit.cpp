@@ -215,9 +215,11 @@ std::vector<EditHandle> LevelEdit::handles() const {
         break;
     }
     int global = 0;
-    std::function<void(const Document&, const std::string&, const std::string&, bool)> walk =
+    // Inside a prop only emitters are handles of their own (a bubble's nozzle, a pipe's spout:
+    // they move with the prop, and their blueprint and rate are theirs to change).
+    std::function<void(const Document&, const std::string&, const std::string&, bool, bool)> walk =
         [&](const Document& o, const std::string& pointer, const std::string& path,
-            bool underGround) {
+            bool underGround, bool insideProp) {
             if (!o.is_object() || leftAlone(o)) return;
             const std::string name = path.empty() ? o.value("name", std::string("?"))
                                                   : path + "/" + o.value("name", std::string("?"));
@@ -241,23 +243,25 @@ std::vector<EditHandle> LevelEdit::handles() const {
                         out.push_back(h);
                     }
                 }
-            } else if (const EditHandle::Kind kind = propKind(o); kind != EditHandle::Kind::Group) {
+            } else if (const EditHandle::Kind kind = propKind(o);
+                       kind != EditHandle::Kind::Group &&
+                       (!insideProp || kind == EditHandle::Kind::Spout)) {
                 EditHandle h;
                 h.kind = kind;
                 h.target = {pointer, -1};
                 h.name = h.path = name;
                 h.world = rv::Vec3(m * rv::Vec4(0, 0, 0, 1));
                 out.push_back(h);
-                return;  // its children move with it
+                insideProp = true;  // its children move with it
             }
             if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
                 for (size_t i = 0; i < kids->size(); ++i)
                     walk((*kids)[i], pointer + "/children/" + std::to_string(i), name,
-                         underGround || name == groundName);
+                         underGround || name == groundName, insideProp);
         };
     const Document& objects = document_["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
-        walk(objects[i], "/objects/" + std::to_string(i), "", false);
+        walk(objects[i], "/objects/" + std::to_string(i), "", false, false);
     return out;
 }
 

@@ -24,7 +24,8 @@ namespace {
 const fs::path kAssets = RIVULET_SOURCE_ASSETS;
 
 // Two ground splines (three points each) under the touch control's ground, a spout in a group
-// turned a quarter, and the touch control holding points 0 and 4 fixed.
+// turned a quarter, a bubble with its nozzle, and the touch control holding points 0 and 4
+// fixed.
 const char* kSmallLevel = R"({
   "name": "Small",
   "objects": [
@@ -39,7 +40,11 @@ const char* kSmallLevel = R"({
       {"name": "Spout", "position": [1, 0, 0], "components": [
         {"type": "FluidEmitter", "blueprint": "Settings/Blueprints/Pour Large", "speed": 2},
         {"type": "EmitterPhoneTuning", "blueprint": "Settings/Blueprints/Pour Large Mobile",
-         "speed": 2}]}]}
+         "speed": 2}]}]},
+    {"name": "Bubble", "position": [6, 6, 0], "components": [
+      {"type": "SphereCollider"}, {"type": "Bubble"}], "children": [
+        {"name": "Inside", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Nozzle", "position": [0, -1, 0], "components": [{"type": "FluidEmitter"}]}]}
   ]
 })";
 
@@ -64,7 +69,7 @@ std::string readText(const fs::path& file) {
 TEST(LevelEdit, HandlesAreWhereTheLevelPutsThem) {
     LevelEdit e = small();
     const auto handles = e.handles();
-    ASSERT_EQ(handles.size(), 7u);  // six ground points and the spout
+    ASSERT_EQ(handles.size(), 9u);  // six ground points, the spout, the bubble and its nozzle
     EXPECT_EQ(handles[3].name, "Ground/B point 0");
     EXPECT_EQ(handles[3].globalIndex, 3);
     EXPECT_FLOAT_EQ(handles[3].world.x, -1);
@@ -74,6 +79,11 @@ TEST(LevelEdit, HandlesAreWhereTheLevelPutsThem) {
     EXPECT_EQ(handles[6].kind, EditHandle::Kind::Spout);
     EXPECT_NEAR(handles[6].world.x, 1, 1e-5);
     EXPECT_NEAR(handles[6].world.y, 6, 1e-5);
+    // Inside a prop only an emitter has a handle of its own (its blueprint and rate are its own).
+    EXPECT_EQ(handles[7].kind, EditHandle::Kind::Bubble);
+    EXPECT_EQ(handles[8].kind, EditHandle::Kind::Spout);
+    EXPECT_EQ(handles[8].name, "Bubble/Nozzle");
+    EXPECT_NEAR(handles[8].world.y, 5, 1e-5);
     // Picking: the nearest within reach, nothing beyond it.
     EXPECT_EQ(e.pick({1.2f, 5.8f}, 0.5f), (EditTarget{"/objects/2/children/0", -1}));
     EXPECT_EQ(e.pick({-4.9f, 3.1f}, 0.5f), (EditTarget{"/objects/0/children/1", 2}));
