@@ -27,6 +27,8 @@ namespace {
 constexpr float kReachPixels = 20;
 // Seconds between builds of the level while a drag goes on.
 constexpr double kDragRebuild = 0.2;
+// Seconds a message stays on screen out of the edit mode.
+constexpr double kMessageSeconds = 5;
 // What Up and Down add to an emitter's rate (metres per second).
 constexpr float kRateStep = 0.25f;
 
@@ -114,7 +116,11 @@ void EditMode::enter() {
         say("This scene has no file to edit");
         return;
     }
-    if (!edit_ || scenePath_ != scene.path) {
+    // Edits not yet saved are taken up again; otherwise the file is read afresh (the level may
+    // have been made anew by its tool meanwhile).
+    if (edit_ && scenePath_ == scene.path && edit_->changedSinceSave()) {
+        say("Edits not yet saved, taken up again");
+    } else {
         std::string problem;
         const auto file = rv::Assets::of(world_).resolve(scene.path, problem);
         std::optional<LevelEdit> edit;
@@ -126,13 +132,13 @@ void EditMode::enter() {
         }
         edit_ = std::move(edit);
         scenePath_ = scene.path;
+        say("");
     }
     editing_ = true;
     rv::Time& time = world_.time();
     savedTimeScale_ = time.timeScale > 0 ? time.timeScale : 1.0f;
     time.timeScale = 0;
     dragging_.reset();
-    say("");
     rebuild();
     frameLevel();
     rv::Log::info("Editing " + scenePath_);
@@ -423,6 +429,7 @@ void EditMode::lateFrame(float /*dt*/) {
 
 void EditMode::say(std::string message) {
     message_ = std::move(message);
+    messageUntil_ = world_.time().unscaledTime + kMessageSeconds;
 }
 
 std::string EditMode::panelText() const {
@@ -431,7 +438,9 @@ std::string EditMode::panelText() const {
 }
 
 void EditMode::updatePanel() {
-    if (!editing_) {
+    // Out of the edit mode the panel only says, for a few seconds, why it could not be entered.
+    const bool telling = !message_.empty() && world_.time().unscaledTime < messageUntil_;
+    if (!editing_ && !telling) {
         if (panel_) panel_->setActive(false);
         return;
     }
@@ -455,6 +464,11 @@ void EditMode::updatePanel() {
         label.color = rv::Color::white();
         panel_.reset(&canvas);
         label_.reset(&label);
+    }
+    if (!editing_ || !edit_) {
+        label_->text = message_;
+        panel_->setActive(true);
+        return;
     }
     const LevelEdit& e = *edit_;
     std::string text =

@@ -74,6 +74,7 @@ class EditMode : public rv::Service, public rv::EventTaker {
     rv::Vec3 viewEye_{0, 0, -20};
     float viewFov_ = 50;
     std::string message_;
+    double messageUntil_ = 0;
     rv::Ref<rv::SceneObject> panel_;
     rv::Ref<rv::Label> label_;
 };

@@ -146,6 +146,28 @@ TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     ASSERT_FALSE(touch->allSplines.empty());
     EXPECT_NEAR(touch->allSplines[0]->getPointPosition(1).y, moved.world.y, 1e-3);
 
+    // Back in the edit mode the file is read afresh when nothing is left unsaved: here the
+    // level's file changed on disk meanwhile (its tool wrote it anew, say).
+    std::string problem;
+    auto onDisk = LevelEdit::fromFile(dir / "assets/Scenes/Level1.json", problem);
+    ASSERT_TRUE(onDisk) << problem;
+    ASSERT_TRUE(onDisk->move(dipHandle(*onDisk).target, {2.5f, 1.5f}));
+    ASSERT_TRUE(onDisk->save(dir / "assets/Scenes/Level1.json", problem)) << problem;
+    pushKey(SDLK_e);
+    frames(5);
+    ASSERT_TRUE(mode->editing());
+    EXPECT_NEAR(dipHandle(*mode->level()).world.y, 1.5, 1e-4);
+
+    // A file that is no longer a scene cannot be edited: said on screen, the game plays on.
+    pushKey(SDLK_e);
+    frames(5);
+    std::ofstream(dir / "assets/Scenes/Level1.json") << "{\"name\": \"Level1\", \"objects\": [";
+    pushKey(SDLK_e);
+    frames(5);
+    EXPECT_FALSE(mode->editing());
+    EXPECT_NE(mode->panelText().find("Cannot edit Scenes/Level1"), std::string::npos)
+        << mode->panelText();
+
     play.reset();
     rv::Session::setStartHook(nullptr);
     fs::remove_all(dir);
