@@ -23,6 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The bar of buttons along the bottom of the screen (the keys, for fingers), as a share of the
+// screen's height.
+constexpr float kBarHeight = 0.075f;
+struct BarButton {
+    const char* text;
+    rv::Key key;
+};
+constexpr BarButton kBar[] = {
+    {"Add", rv::Key::A},       {"Remove", rv::Key::X},  {"Fix/free", rv::Key::M},
+    {"Blueprint", rv::Key::B}, {"Rate +", rv::Key::Up}, {"Rate -", rv::Key::Down},
+    {"Group", rv::Key::U},     {"Undo", rv::Key::Z},    {"Redo", rv::Key::Y},
+    {"Outlines", rv::Key::O},  {"Save", rv::Key::S},    {"Play", rv::Key::E},
+};
+constexpr int kBarButtons = static_cast<int>(sizeof kBar / sizeof kBar[0]);
+
 // A press reaches a handle this many pixels away.
 constexpr float kReachPixels = 20;
 // Seconds between builds of the level while a drag goes on.
@@ -247,6 +262,25 @@ bool EditMode::onKey(rv::Key key) {
 }
 
 void EditMode::onPointer(const rv::InputEvent& e) {
+    // A press on the bar of buttons is the button's, up to its release.
+    const rv::Vec2 screen = world_.input().screenSize();
+    if (e.kind == rv::InputEvent::Kind::Down && screen.y > 0 &&
+        e.position.y < kBarHeight * screen.y) {
+        const int i =
+            std::clamp(static_cast<int>(e.position.x / screen.x * kBarButtons), 0, kBarButtons - 1);
+        pressOnBar_ = true;
+        if (kBar[i].key == rv::Key::E)
+            leaveWanted_ = true;
+        else if (kBar[i].key == rv::Key::O)
+            outlines_ = !outlines_;
+        else
+            onKey(kBar[i].key);
+        return;
+    }
+    if (pressOnBar_) {
+        if (e.kind == rv::InputEvent::Kind::Up) pressOnBar_ = false;
+        return;
+    }
     const std::optional<rv::Vec2> at = toLevel(e.position);
     if (!at) return;
     LevelEdit& edit = *edit_;
@@ -319,15 +353,16 @@ void EditMode::frameLevel() {
         if (h.kind == EditHandle::Kind::Goal) hi.y = std::max(hi.y, h.world.y + 3.5f);
     }
     if (lo.x > hi.x) lo = hi = rv::Vec2(0);
-    lo -= rv::Vec2(1.5f);
-    hi += rv::Vec2(1.5f);
+    // Room for what stands around the handles (a prop's body, a pipe above its pivot), and at
+    // the bottom for the panel and its buttons (about a fifth of the screen).
+    lo -= rv::Vec2(2.0f);
+    hi += rv::Vec2(2.0f, 3.0f);
+    lo.y -= (hi.y - lo.y) * 0.3f;
     const rv::Camera* camera = rv::Camera::main(world_);
     viewFov_ = camera ? camera->fieldOfView : 50.0f;
     const rv::Vec2 screen = world_.input().screenSize();
     const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-    // Room at the bottom for the panel.
-    viewEye_ = rv::eyeToFrame(lo, hi, 0, viewFov_, aspect, 0.9f);
-    viewEye_.y -= (hi.y - lo.y) * 0.08f;
+    viewEye_ = rv::eyeToFrame(lo, hi, 0, viewFov_, aspect, 0.95f);
 }
 
 void EditMode::nextBlueprint() {
@@ -451,7 +486,7 @@ void EditMode::updatePanel() {
         canvas.addComponent<rv::Canvas>().sortingOrder = 31000;
         rv::SceneObject& panel = world_.createUIObject("Panel", &world_.keptScene());
         panel.transform().setParent(&canvas.transform(), false);
-        *panel.transform().rect() = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 112}};
+        *panel.transform().rect() = {{0, kBarHeight}, {1, kBarHeight}, {0.5f, 0}, {0, 0}, {0, 96}};
         rv::Image& back = panel.addComponent<rv::Image>();
         back.color = {0.05f, 0.08f, 0.2f, 0.8f};
         back.raycastTarget = false;
@@ -462,9 +497,31 @@ void EditMode::updatePanel() {
         label.align = rv::TextAlign::Left;
         label.fontSize = 18;
         label.color = rv::Color::white();
+        // The buttons, side by side across the bottom.
+        for (int i = 0; i < kBarButtons; ++i) {
+            const float x0 = static_cast<float>(i) / kBarButtons;
+            const float x1 = static_cast<float>(i + 1) / kBarButtons;
+            rv::SceneObject& button = world_.createUIObject(kBar[i].text, &world_.keptScene());
+            button.transform().setParent(&canvas.transform(), false);
+            *button.transform().rect() = {
+                {x0, 0}, {x1, kBarHeight}, {0.5f, 0.5f}, {0, 0}, {-6, -6}};
+            rv::Image& face = button.addComponent<rv::Image>();
+            face.color = {0.2f, 0.35f, 0.7f, 0.9f};
+            face.raycastTarget = false;
+            rv::SceneObject& name = world_.createUIObject("Text", &world_.keptScene());
+            name.transform().setParent(&button.transform(), false);
+            *name.transform().rect() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+            rv::Label& text = name.addComponent<rv::Label>();
+            text.text = kBar[i].text;
+            text.fontSize = 18;
+            text.color = rv::Color::white();
+            bar_.emplace_back(&button);
+        }
         panel_.reset(&canvas);
         label_.reset(&label);
     }
+    for (rv::Ref<rv::SceneObject>& button : bar_)
+        if (button) button->setActive(editing_);
     if (!editing_ || !edit_) {
         label_->text = message_;
         panel_->setActive(true);

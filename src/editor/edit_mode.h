@@ -2,9 +2,10 @@
 // The edit mode of the window: E (or --edit) pauses the game and shows the level as its file
 // has it, with a handle on every ground point, the goal, the spouts, bubbles, switches and other
 // props. The pointer (mouse or finger) picks and drags them; keys do the rest (the panel at the
-// bottom lists them); E again plays the level from the edited state. O shows collider outlines,
-// trigger volumes and the ground points' drag limits, in play as in the edit mode. What it edits
-// is a LevelEdit: this class only turns events into its operations and shows the result.
+// bottom lists them, and its bar of buttons does the same for a finger); E again plays the level
+// from the edited state. O shows collider outlines, trigger volumes and the ground points' drag
+// limits, in play as in the edit mode. What it edits is a LevelEdit: this class only turns
+// events into its operations and shows the result.
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,4 +78,6 @@ class EditMode : public rv::Service, public rv::EventTaker {
     double messageUntil_ = 0;
     rv::Ref<rv::SceneObject> panel_;
     rv::Ref<rv::Label> label_;
+    std::vector<rv::Ref<rv::SceneObject>> bar_;
+    bool pressOnBar_ = false;
 };

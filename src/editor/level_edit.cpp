@@ -16,6 +16,8 @@ namespace {
 using Document = LevelEdit::Document;
 using Pointer = Document::json_pointer;
 
+// Handles closer than this (world units) stand on the same spot.
+constexpr float kSameSpot = 0.05f;
 // Steps of undo kept; older ones are forgotten.
 constexpr size_t kUndoSteps = 200;
 
@@ -283,10 +285,25 @@ std::optional<EditHandle> LevelEdit::handle(const EditTarget& target) const {
 }
 
 std::optional<EditTarget> LevelEdit::pick(rv::Vec2 at, float radius) const {
+    const std::vector<EditHandle> all = handles();
+    // Pressed again, the selected handle gives way to the next one on the same spot (a bubble
+    // and its nozzle), so each of them can be had.
+    if (selection_) {
+        auto sel = std::find_if(all.begin(), all.end(),
+                                [&](const EditHandle& h) { return h.target == *selection_; });
+        if (sel != all.end() && glm::distance(at, rv::Vec2(sel->world)) < radius) {
+            for (size_t k = 1; k < all.size(); ++k) {
+                const EditHandle& next =
+                    all[(static_cast<size_t>(sel - all.begin()) + k) % all.size()];
+                if (glm::distance(rv::Vec2(next.world), rv::Vec2(sel->world)) < kSameSpot)
+                    return next.target;
+            }
+        }
+    }
     std::optional<EditTarget> best;
     float bestDistance = radius;
     bool bestIsPoint = false;
-    for (const EditHandle& h : handles()) {
+    for (const EditHandle& h : all) {
         const float d = glm::distance(at, rv::Vec2(h.world));
         const bool point = h.kind == EditHandle::Kind::GroundPoint;
         if (d < bestDistance || (d == bestDistance && point && !bestIsPoint && best)) {

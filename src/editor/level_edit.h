@@ -57,7 +57,8 @@ class LevelEdit {
     // What can be picked.
     std::vector<EditHandle> handles() const;
     std::optional<EditHandle> handle(const EditTarget& target) const;
-    /// The handle nearest the world point (x, y) within `radius`; ground points win a tie.
+    /// The handle nearest the world point (x, y) within `radius`; ground points win a tie. On
+    /// the selected handle, the next handle on the same spot, if there is one.
     std::optional<EditTarget> pick(rv::Vec2 at, float radius) const;
 
     std::optional<EditTarget> selection() const { return selection_; }

@@ -44,7 +44,7 @@ const char* kSmallLevel = R"({
     {"name": "Bubble", "position": [6, 6, 0], "components": [
       {"type": "SphereCollider"}, {"type": "Bubble"}], "children": [
         {"name": "Inside", "components": [{"type": "MeshRenderer"}]},
-        {"name": "Nozzle", "position": [0, -1, 0], "components": [{"type": "FluidEmitter"}]}]}
+        {"name": "Nozzle", "components": [{"type": "FluidEmitter"}]}]}
   ]
 })";
 
@@ -83,11 +83,18 @@ TEST(LevelEdit, HandlesAreWhereTheLevelPutsThem) {
     EXPECT_EQ(handles[7].kind, EditHandle::Kind::Bubble);
     EXPECT_EQ(handles[8].kind, EditHandle::Kind::Spout);
     EXPECT_EQ(handles[8].name, "Bubble/Nozzle");
-    EXPECT_NEAR(handles[8].world.y, 5, 1e-5);
+    EXPECT_NEAR(handles[8].world.y, 6, 1e-5);
     // Picking: the nearest within reach, nothing beyond it.
     EXPECT_EQ(e.pick({1.2f, 5.8f}, 0.5f), (EditTarget{"/objects/2/children/0", -1}));
     EXPECT_EQ(e.pick({-4.9f, 3.1f}, 0.5f), (EditTarget{"/objects/0/children/1", 2}));
     EXPECT_FALSE(e.pick({10, 10}, 0.5f));
+    // The bubble and its nozzle stand on one spot: pressed again, each gives way to the other.
+    ASSERT_EQ(e.pick({6, 6}, 0.5f), handles[7].target);
+    e.select(handles[7].target);
+    ASSERT_EQ(e.pick({6, 6}, 0.5f), handles[8].target);
+    e.select(handles[8].target);
+    EXPECT_EQ(e.pick({6.1f, 6}, 0.5f), handles[7].target);
+    e.select(std::nullopt);
     // The group above the spout can be taken instead, to move all of it.
     e.select(EditTarget{"/objects/2/children/0", -1});
     ASSERT_TRUE(e.selectParent());
