@@ -90,13 +90,18 @@ bool EditMode::take(const rv::InputEvent& e) {
         return true;
     }
     if (e.kind == Kind::KeyUp && (e.key == rv::Key::E || e.key == rv::Key::O)) return true;
-    if (!editing_ || !edit_) return false;
-    if (e.kind == Kind::Key) {
-        onKey(e.key);
-    } else if (e.kind != Kind::KeyUp) {
-        onPointer(e);
+    const bool editing = editing_ && edit_;
+    if (e.kind == Kind::Key || e.kind == Kind::KeyUp) {
+        if (editing && e.kind == Kind::Key) onKey(e.key);
+        return editing;
     }
-    return true;  // nothing of an edit reaches the game
+    // A press made in the edit mode is its own until it is let go, even when it ends the edit
+    // mode (the bar's Play button): the game never sees half of it.
+    if (e.kind == Kind::Down && editing) pressHere_ = true;
+    const bool taken = editing || pressHere_;
+    if (editing) onPointer(e);
+    if (e.kind == Kind::Up) pressHere_ = false;
+    return taken;  // nothing of an edit reaches the game
 }
 
 void EditMode::beforeFrame() {
@@ -277,6 +282,7 @@ void EditMode::onPointer(const rv::InputEvent& e) {
             onKey(kBar[i].key);
         return;
     }
+    if (e.kind == rv::InputEvent::Kind::Down) pressOnBar_ = false;
     if (pressOnBar_) {
         if (e.kind == rv::InputEvent::Kind::Up) pressOnBar_ = false;
         return;

@@ -80,4 +80,5 @@ class EditMode : public rv::Service, public rv::EventTaker {
     rv::Ref<rv::Label> label_;
     std::vector<rv::Ref<rv::SceneObject>> bar_;
     bool pressOnBar_ = false;
+    bool pressHere_ = false;  // the pointer is held down since a press in the edit mode
 };

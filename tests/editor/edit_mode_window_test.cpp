@@ -136,8 +136,12 @@ TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     const std::string text{std::istreambuf_iterator<char>(saved), {}};
     EXPECT_NE(text.find("\"generated\""), std::string::npos);
 
-    // Play: time runs again and the level stands as edited.
-    pushKey(SDLK_e);
+    // Play (the last button of the bar along the bottom): time runs again and the level stands
+    // as edited.
+    const rv::Vec2 playButton(kWidth * 11.5f / 12.0f, kHeight * 0.03f);
+    pushMouse(SDL_MOUSEBUTTONDOWN, playButton);
+    frames(1);
+    pushMouse(SDL_MOUSEBUTTONUP, playButton);
     frames(30);
     EXPECT_FALSE(mode->editing());
     EXPECT_GT(world.time().time, paused);
