@@ -437,8 +437,13 @@ void EditMode::lateFrame(float /*dt*/) {
             camera->fieldOfView = viewFov_;
         }
         const auto sel = edit_->selection();
+        std::optional<EditHandle> group = sel ? edit_->handle(*sel) : std::nullopt;
+        if (group && group->kind != EditHandle::Kind::Group) group.reset();
         for (const EditHandle& h : edit_->handles()) {
-            const bool picked = sel && *sel == h.target;
+            // A selected group lights up every handle of what it holds.
+            const bool picked =
+                sel &&
+                (*sel == h.target || (group && h.target.object.rfind(sel->object + "/", 0) == 0));
             const rv::Vec2 at(h.world);
             const float size = (picked ? 12.0f : 8.0f) * px;
             if (h.kind == EditHandle::Kind::GroundPoint) {
@@ -454,9 +459,8 @@ void EditMode::lateFrame(float /*dt*/) {
             }
         }
         // A group is not among the handles: it is marked where it stands.
-        if (sel && sel->point < 0)
-            if (const auto h = edit_->handle(*sel); h && h->kind == EditHandle::Kind::Group)
-                lines.push_back(OverlayLines::square(rv::Vec2(h->world), 16 * px, kSelected, 3));
+        if (group)
+            lines.push_back(OverlayLines::square(rv::Vec2(group->world), 16 * px, kSelected, 3));
     }
     if (outlines_) {
         for (OverlayLine& l : ColliderOutlines(world_, 2))
