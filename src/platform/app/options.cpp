@@ -53,6 +53,8 @@ std::string usageText() {
            "  --record FILE        Write the run's pointer and key events to FILE in the --input\n"
            "                       format when it ends (the window then steps --frame-time\n"
            "                       per frame, so the recording replays headless the same).\n"
+           "  --edit               Start the window in the edit mode (E switches between it and\n"
+           "                       play; see README.md, \"Making a level\").\n"
            "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
            "  --show-fps           Show the frame rate in a corner of the screen (the same as\n"
            "                       --override Settings/GameSettings:showFps=true).\n"
@@ -95,6 +97,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
+        } else if (a == "--edit") {
+            o.edit = true;
         } else if (a == "--show-fps") {
             o.overrides.push_back({"Settings/GameSettings", "showFps", "true"});
         } else if (a == "--describe-types" || a.rfind("--describe-types=", 0) == 0) {

@@ -19,6 +19,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool checkAssets = false;
+    bool edit = false;          // the window starts in the edit mode
     std::string describeTypes;  // "" : no; "markdown" or "schema": print the type reference
     long frames = -1;           // -1: until the window closes; headless default below
     float frameTime = 1.0f / 60.0f;

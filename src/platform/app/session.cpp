@@ -40,7 +40,24 @@ std::string Session::findAssetFolder(const std::string& requested) {
     return RIVULET_SOURCE_ASSETS;
 }
 
+namespace {
+std::function<void(Session&, const Options&)>& startHook() {
+    static std::function<void(Session&, const Options&)> hook;
+    return hook;
+}
+}  // namespace
+
+void Session::setStartHook(std::function<void(Session&, const Options&)> hook) {
+    startHook() = std::move(hook);
+}
+
 bool Session::start(const Options& options, std::string& error) {
+    if (!startScene(options, error)) return false;
+    if (startHook()) startHook()(*this, options);
+    return true;
+}
+
+bool Session::startScene(const Options& options, std::string& error) {
     const std::string assetDir = findAssetFolder(options.assetDir);
     std::error_code ec;
     if (assetDir.empty() || !fs::is_regular_file(fs::path(assetDir) / "build.json", ec)) {

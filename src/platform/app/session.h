@@ -1,6 +1,7 @@
 #pragma once
 // A game session: a world with its store, its asset folder and its build list, started at a
 // build index. Every front end (window, headless, browser) runs one.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,18 @@
 namespace rv {
 
 class SaveNotice;
+struct InputEvent;
+
+/// What a front end hands the player's pointer and key events to before the game sees them (the
+/// game's edit mode, say).
+class EventTaker {
+  public:
+    virtual ~EventTaker() = default;
+    /// True when it takes the event: then neither the game nor a recording sees it.
+    virtual bool take(const InputEvent& event) = 0;
+    /// Called between frames, before each step: where work that replaces scenes belongs.
+    virtual void beforeFrame() {}
+};
 
 class Session {
   public:
@@ -27,6 +40,13 @@ class Session {
     /// Reading the level's files again when they change (the window polls it).
     LiveReload& liveReload() { return *liveReload_; }
 
+    /// Who sees the window's events first (nullptr: the game alone).
+    EventTaker* eventTaker() const { return eventTaker_; }
+    void setEventTaker(EventTaker* taker) { eventTaker_ = taker; }
+    /// Called at the end of every session's successful start (the program adds the game's
+    /// tools to the front ends this way; the platform knows nothing of them).
+    static void setStartHook(std::function<void(Session&, const Options&)> hook);
+
     /// What the player is told on screen when progress cannot be kept.
     const SaveNotice* saveNotice() const { return notice_; }
 
@@ -34,9 +54,12 @@ class Session {
     static std::string findAssetFolder(const std::string& requested);
 
   private:
+    bool startScene(const Options& options, std::string& error);
+
     std::unique_ptr<World> world_;
     SaveNotice* notice_ = nullptr;
     std::unique_ptr<LiveReload> liveReload_;
+    EventTaker* eventTaker_ = nullptr;
 };
 
 /// Runs the headless front end for options.frames frames; returns the exit code.

@@ -136,24 +136,34 @@ class WindowLoop {
     bool paused() const { return paused_; }
 
   private:
-    // What reaches the game, and the recording when there is one.
+    // What reaches the game, and the recording when there is one, unless the session's event
+    // taker (the edit mode) takes it first.
+    bool taken(InputEvent::Kind kind, Vec2 p, Key k = Key::Unknown) {
+        EventTaker* taker = session_.eventTaker();
+        return taker && taker->take(InputEvent{kind, frame_ ? *frame_ : 0, p, k});
+    }
     void press(Vec2 p) {
+        if (taken(InputEvent::Kind::Down, p)) return;
         session_.world().input().pointerPress(p);
         if (recorder_) recorder_->pointer(InputEvent::Kind::Down, *frame_, p);
     }
     void move(Vec2 p) {
+        if (taken(InputEvent::Kind::Move, p)) return;
         session_.world().input().pointerMove(p);
         if (recorder_) recorder_->pointer(InputEvent::Kind::Move, *frame_, p);
     }
     void release(Vec2 p) {
+        if (taken(InputEvent::Kind::Up, p)) return;
         session_.world().input().pointerRelease(p);
         if (recorder_) recorder_->pointer(InputEvent::Kind::Up, *frame_, p);
     }
     void keyDown(Key k) {
+        if (taken(InputEvent::Kind::Key, {0, 0}, k)) return;
         session_.world().input().keyPress(k);
         if (recorder_) recorder_->key(InputEvent::Kind::Key, *frame_, k);
     }
     void keyUp(Key k) {
+        if (taken(InputEvent::Kind::KeyUp, {0, 0}, k)) return;
         session_.world().input().keyRelease(k);
         if (recorder_) recorder_->key(InputEvent::Kind::KeyUp, *frame_, k);
     }
@@ -270,6 +280,7 @@ class WindowRun {
             dt = fixedStep_;
         }
         last_ = now;
+        if (EventTaker* taker = session_.eventTaker()) taker->beforeFrame();
         session_.step(dt);
         ++nextFrame_;
         // Written out now and then as well, so a crash or a killed window loses little of it.

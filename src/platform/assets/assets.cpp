@@ -97,6 +97,14 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view assetPath,
     return full;
 }
 
+void Assets::useJson(const std::string& assetPath, Json content) {
+    // Watched as if it had been read now, so a later change on disk still shows.
+    std::string problem;
+    if (auto file = resolve(assetPath, problem); file && !read_.count(assetPath))
+        read_[assetPath] = stampOf(*file);
+    json_[assetPath] = std::move(content);
+}
+
 const Json* Assets::loadJson(std::string_view assetPath, std::string& problem) {
     if (auto it = json_.find(assetPath); it != json_.end()) return &it->second;
     auto file = resolve(assetPath, problem);

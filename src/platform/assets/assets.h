@@ -79,6 +79,10 @@ class Assets : public Service {
     /// through the same checks as the file's own, so a wrong field or type is a content warning.
     void overrideField(std::string path, std::string field, Json value);
 
+    /// Uses `content` for the file at `assetPath` from now on, instead of what is on disk (a level
+    /// being edited, not yet saved), until the file changes on disk or the path is forgotten.
+    void useJson(const std::string& assetPath, Json content);
+
     /// A template made in code, known by `path` from now on as if it were a file.
     std::shared_ptr<TemplateAsset> addTemplate(std::string path, Json spec);
 

@@ -8,12 +8,13 @@ namespace {
 
 TEST(OptionsTest, ReadsEveryOption) {
     std::string error;
-    const auto o =
-        rv::parseOptions({"--headless", "--frames", "120", "--frame-time", "0.02", "--start", "2",
-                          "--seed", "7", "--data-dir", "d", "--input", "i.txt", "--assets", "a"},
-                         error);
+    const auto o = rv::parseOptions(
+        {"--headless", "--frames", "120", "--frame-time", "0.02", "--start", "2", "--seed", "7",
+         "--data-dir", "d", "--input", "i.txt", "--assets", "a", "--edit"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->edit);
     EXPECT_EQ(o->frames, 120);
     EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
     EXPECT_EQ(o->start, 2);
@@ -67,7 +68,7 @@ TEST(OptionsTest, HelpNamesEveryOption) {
     const std::string help = rv::usageText();
     for (const char* option :
          {"--help", "--headless", "--frames", "--frame-time", "--start", "--seed", "--data-dir",
-          "--input", "--assets", "--check-assets", "--override", "--show-fps"})
+          "--input", "--assets", "--check-assets", "--override", "--show-fps", "--edit"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -356,3 +356,41 @@ TEST_F(AssetsTest, TooManyChildrenOrObjectsAreLeftOutWithOneProblem) {
 }
 
 }  // namespace
+
+// A tool's mark is a scene key of its own; anything else at the top is a problem.
+TEST_F(AssetsTest, ASceneMayCarryTheMarkOfTheToolThatWroteIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("generated": "tools/make_levels.py 0123abcd")", nullptr},
+        {R"("generated": 3)", R"("generated" must be a text)"},
+        {R"("made": "by hand")", R"(unknown scene key "made")"},
+    };
+    for (const auto& [key, problem] : cases) {
+        write("Scenes/M.json",
+              std::string(R"({"name": "M", )") + key + R"(, "objects": [{"name": "A"}]})");
+        rv::Assets::of(world).clearCache();
+        rv::Scene& scene = world.addScene("M", "Scenes/M", -1);
+        const auto problems = buildScene("Scenes/M", scene);
+        EXPECT_EQ(problems.size(), problem ? 1u : 0u) << key;
+        if (problem && !problems.empty()) {
+            EXPECT_NE(problems[0].text().find(problem), std::string::npos) << problems[0].text();
+        }
+        EXPECT_NE(world.find("A"), nullptr) << key;
+        world.unloadScene(scene);
+    }
+}
+
+// A document in memory stands for its file (an edited level not yet saved) until the file
+// changes on disk.
+TEST_F(AssetsTest, ContentInMemoryStandsForItsFileUntilTheFileChanges) {
+    write("Scenes/E.json", R"({"name": "E", "objects": [{"name": "OnDisk"}]})");
+    rv::Assets& assets = rv::Assets::of(world);
+    assets.useJson("Scenes/E",
+                   rv::Json::parse(R"({"name": "E", "objects": [{"name": "Edited"}]})"));
+    rv::Scene& scene = world.addScene("E", "Scenes/E", -1);
+    EXPECT_TRUE(buildScene("Scenes/E", scene).empty());
+    EXPECT_NE(world.find("Edited"), nullptr);
+    EXPECT_EQ(world.find("OnDisk"), nullptr);
+    EXPECT_TRUE(assets.changedOnDisk().empty());
+    write("Scenes/E.json", R"({"name": "E", "objects": [{"name": "Saved", "layer": 2}]})");
+    EXPECT_EQ(assets.changedOnDisk(), std::vector<std::string>{"Scenes/E"});
+}
