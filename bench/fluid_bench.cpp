@@ -222,9 +222,9 @@ void BM_WorkerDispatch(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 const auto t0 = std::chrono::steady_clock::now();
                 rv::forRange(&pool, static_cast<int>(values.size()), body);
-                sum += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
-                                                                t0)
-                           .count();
+                sum +=
+                    std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                        .count();
             }
             ns = sum / 2000;
         } else {

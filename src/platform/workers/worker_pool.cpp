@@ -183,8 +183,7 @@ void WorkerPool::workerMain() {
             if (generation == seen) {
                 std::unique_lock<std::mutex> lock(mutex_);
                 sleepers_.fetch_add(1);
-                wake_.wait(lock,
-                           [&] { return stop_.load() || tagOf(claim_.load()) != seen; });
+                wake_.wait(lock, [&] { return stop_.load() || tagOf(claim_.load()) != seen; });
                 sleepers_.fetch_sub(1);
                 continue;
             }
