@@ -1,6 +1,10 @@
 #include "platform/workers/worker_pool.h"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "platform/base/log.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
@@ -86,8 +90,17 @@ WorkerPool::WorkerPool(int threads) {
     threads = std::clamp(threads, 1, kMaxThreads);
     if (!RIVULET_HAS_THREADS) threads = 1;
     workers_.reserve(static_cast<size_t>(threads - 1));
-    for (int i = 1; i < threads; ++i)
-        workers_.emplace_back([this] { workerMain(); });
+    for (int i = 1; i < threads; ++i) {
+        try {
+            workers_.emplace_back([this] { workerMain(); });
+        } catch (const std::system_error& e) {
+            // Fewer threads only make the loops slower, never their results different.
+            Log::warning("Worker threads: only " + std::to_string(i) + " of the " +
+                         std::to_string(threads) + " asked for could be started (" + e.what() +
+                         ")");
+            break;
+        }
+    }
 }
 
 WorkerPool::~WorkerPool() {
