@@ -28,6 +28,11 @@ CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
 # Everything instrumented for libFuzzer and the sanitizers; tests and benchmarks are not needed.
 CONFIGURE_FUZZ = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF
+# ThreadSanitizer on the tests of what runs on several threads (the worker pool, the fluid).
+TSAN_DIR ?= build-tsan
+CONFIGURE_TSAN = cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	-DRIVULET_TSAN=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 CONFIGURE_BENCH = cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_TESTS=OFF \
 	-DRIVULET_BENCH=ON
 
@@ -45,20 +50,29 @@ FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.h' -o -name
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 CONFIGURE_WEB = $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	-DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS)
+# The page's second build, with threads (used where the page is isolated across origins); its
+# files join the first build's in $(WEB_DIR).
+WEB_THREADS_DIR ?= $(WEB_DIR)-threads
+CONFIGURE_WEB_THREADS = $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_DIR) \
+	-DCMAKE_BUILD_TYPE=Release -DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS) \
+	-DRIVULET_WEB_THREADS=ON
+WEB_THREADS_FILES = index-threads.js index-threads.wasm index-threads.data index-threads.worker.js
 
-.PHONY: help deps play test sanitize fuzz format format-check bench clean web serve-web web-test \
+.PHONY: help deps play test sanitize tsan fuzz format format-check bench clean web serve-web web-test \
 	web-screenshot
 
 help:
 	@echo "make play          build and run the game"
 	@echo "make test          build everything and run the tests"
 	@echo "make sanitize      the tests under AddressSanitizer and UBSan ($(ASAN_DIR)/)"
+	@echo "make tsan          the worker pool's and the fluid's tests under ThreadSanitizer ($(TSAN_DIR)/)"
 	@echo "make bench         build and run the benchmarks ($(BENCH_DIR)/)"
 	@echo "make fuzz          run each libFuzzer target for FUZZ_SECONDS (default $(FUZZ_SECONDS)) ($(FUZZ_DIR)/)"
 	@echo "make format        reformat src, tests and bench"
 	@echo "make format-check  fail if any file is not formatted"
-	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/, $(BENCH_DIR)/ and $(FUZZ_DIR)/"
-	@echo "make web           build the browser version into $(WEB_DIR)/ (WebAssembly, WebGL 2)"
+	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/, $(BENCH_DIR)/, $(FUZZ_DIR)/ and $(TSAN_DIR)/"
+	@echo "make web           build the browser version into $(WEB_DIR)/ (WebAssembly, WebGL 2; a"
+	@echo "                   build with threads too, for pages isolated across origins)"
 	@echo "make serve-web     build it and serve it at http://$(HOST):$(PORT)/ (HOST=0.0.0.0: the"
 	@echo "                   local network, to play on a phone; PORT=N another port)"
 	@echo "make web-test      build it and play it in headless Chromium on a phone-sized touch screen"
@@ -84,6 +98,11 @@ sanitize: deps
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) \
 		-j$(JOBS)
 
+tsan: deps
+	$(CONFIGURE_TSAN)
+	cmake --build $(TSAN_DIR) -j$(JOBS) --target test_workers test_fluid
+	$(TSAN_ENV) ctest --test-dir $(TSAN_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j$(JOBS)
+
 fuzz: deps
 	$(CONFIGURE_FUZZ)
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
@@ -105,15 +124,20 @@ format-check:
 	clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(TSAN_DIR)
 
 web:
 	@JOBS=$(JOBS) RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh
-	@echo "web: configuring $(WEB_DIR)/ with emcmake"
+	@JOBS=$(JOBS) RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh --threads
+	@echo "web: configuring $(WEB_DIR)/ and $(WEB_THREADS_DIR)/ with emcmake"
 	$(CONFIGURE_WEB)
-	@echo "web: compiling and linking the page"
+	$(CONFIGURE_WEB_THREADS)
+	@echo "web: compiling and linking the page's two builds"
 	$(WEB_ENV) cmake --build $(WEB_DIR) --target rivulet -j$(JOBS)
-	@echo "web: built $(WEB_DIR)/index.html with index.js, index.wasm and index.data"
+	$(WEB_ENV) cmake --build $(WEB_THREADS_DIR) --target rivulet -j$(JOBS)
+	cp $(addprefix $(WEB_THREADS_DIR)/,$(WEB_THREADS_FILES)) $(WEB_DIR)/
+	@echo "web: built $(WEB_DIR)/index.html with index.js, index.wasm and index.data, and the"
+	@echo "     build with threads in index-threads.js, .wasm, .data and .worker.js"
 
 serve-web: web
 	@echo "serve-web: serving $(WEB_DIR)/ at http://$(HOST):$(PORT)/ (Ctrl-C stops it)"

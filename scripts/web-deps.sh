@@ -4,6 +4,8 @@
 # to a cache folder that later runs reuse as long as the versions in its stamp still match.
 #
 #   scripts/web-deps.sh            toolchain and libraries (what `make web` needs)
+#   scripts/web-deps.sh --threads  the libraries again, compiled for the page with threads
+#                                  (-pthread), into a sysroot of their own beside the first
 #   scripts/web-deps.sh --browser  also Chromium and npm (what `make web-test` needs)
 #
 # RIVULET_WEB_DEPS picks the cache folder (default: $XDG_CACHE_HOME or ~/.cache, /rivulet-web);
@@ -21,17 +23,28 @@ fail() {
 }
 
 with_browser=0
+threads=0
 for arg in "$@"; do
   case "$arg" in
     --browser) with_browser=1 ;;
-    *) fail "unknown argument \"$arg\" (only --browser is known)" ;;
+    --threads) threads=1 ;;
+    *) fail "unknown argument \"$arg\" (--browser and --threads are known)" ;;
   esac
 done
+# The threaded libraries: every object of a page with threads must be compiled for shared
+# memory (atomics), SDL's and Bullet's too. They keep a sysroot, work folder and stamp of their own.
+if [ "$threads" -eq 1 ]; then
+  variant="-threads"
+  variant_flags=(-pthread)
+else
+  variant=""
+  variant_flags=()
+fi
 
 cache_home="${XDG_CACHE_HOME:-${HOME:-/root}/.cache}"
 DEPS="${RIVULET_WEB_DEPS:-$cache_home/rivulet-web}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
-SYSROOT="$DEPS/sysroot"
+SYSROOT="$DEPS/sysroot$variant"
 STAMP="$SYSROOT/rivulet-web-deps.stamp"
 
 if ! command -v dpkg >/dev/null || ! command -v apt-get >/dev/null; then
@@ -90,6 +103,7 @@ bullet_version="$(source_version libbullet-dev)"
 [ -n "$sdl_version" ] || fail "apt knows no libsdl2-dev package, so no SDL2 source version to use."
 [ -n "$bullet_version" ] || fail "apt knows no libbullet-dev package, so no Bullet source version."
 wanted="recipe=$RECIPE emscripten=$emscripten_version libsdl2=$sdl_version bullet=$bullet_version"
+[ "$threads" -eq 1 ] && wanted="$wanted threads=pthread"
 
 if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$wanted" ]; then
   say "reusing the libraries in $SYSROOT ($wanted)"
@@ -99,12 +113,13 @@ if [ -f "$STAMP" ]; then
   say "the cache holds \"$(cat "$STAMP")\"; rebuilding for \"$wanted\""
 fi
 
-rm -rf "$SYSROOT" "$DEPS/work"
-mkdir -p "$SYSROOT/include" "$SYSROOT/lib/pkgconfig" "$DEPS/work"
+WORK="$DEPS/work$variant"
+rm -rf "$SYSROOT" "$WORK"
+mkdir -p "$SYSROOT/include" "$SYSROOT/lib/pkgconfig" "$WORK"
 
 # --- Debian's source packages through a private sources list --------------------------------------
 say "[1/5] writing a private sources list (deb-src for the machine's own mirrors and suites)"
-APT="$DEPS/apt"
+APT="$DEPS/apt$variant"
 rm -rf "$APT"
 mkdir -p "$APT/sources.list.d" "$APT/lists/partial" "$APT/cache/archives/partial"
 : >"$APT/sources.list"
@@ -135,11 +150,11 @@ say "[2/5] apt-get update (source indexes only, into $APT)"
 apt-get "${apt_options[@]}" update -q
 
 say "[3/5] apt-get source libsdl2=$sdl_version bullet=$bullet_version"
-(cd "$DEPS/work" && apt-get "${apt_options[@]}" source -q "libsdl2=$sdl_version" "bullet=$bullet_version")
-sdl_src="$(find "$DEPS/work" -maxdepth 1 -type d -name 'libsdl2-*' | head -n1)"
-bullet_src="$(find "$DEPS/work" -maxdepth 1 -type d -name 'bullet-*' | head -n1)"
-[ -d "$sdl_src" ] || fail "apt-get source left no libsdl2 folder in $DEPS/work"
-[ -d "$bullet_src" ] || fail "apt-get source left no bullet folder in $DEPS/work"
+(cd "$WORK" && apt-get "${apt_options[@]}" source -q "libsdl2=$sdl_version" "bullet=$bullet_version")
+sdl_src="$(find "$WORK" -maxdepth 1 -type d -name 'libsdl2-*' | head -n1)"
+bullet_src="$(find "$WORK" -maxdepth 1 -type d -name 'bullet-*' | head -n1)"
+[ -d "$sdl_src" ] || fail "apt-get source left no libsdl2 folder in $WORK"
+[ -d "$bullet_src" ] || fail "apt-get source left no bullet folder in $WORK"
 
 # --- Building with Emscripten ---------------------------------------------------------------------
 # Both libraries are compiled straight from their sources, not through their CMake projects:
@@ -151,7 +166,7 @@ bullet_src="$(find "$DEPS/work" -maxdepth 1 -type d -name 'bullet-*' | head -n1)
 compile_library() {
   local name="$1" compiler="$2"
   shift 2
-  local out="$DEPS/work/objects-$name"
+  local out="$WORK/objects-$name"
   rm -rf "$out"
   mkdir -p "$out" "$SYSROOT/lib"
   # Each line becomes "NUMBER FILE", which xargs adds after the flags; objects are numbered
@@ -198,6 +213,12 @@ build_sdl2() {
 #define SDL_POWER_DISABLED 1
 #undef SDL_LOADSO_DLOPEN
 #define SDL_LOADSO_DISABLED 1
+/* The game makes no thread through SDL, with or without -pthread: its generic stubs serve. */
+#undef SDL_THREAD_PTHREAD
+#undef SDL_THREAD_PTHREAD_RECURSIVE_MUTEX
+#ifndef SDL_THREADS_DISABLED
+#define SDL_THREADS_DISABLED 1
+#endif
 #endif
 CONFIG
   local dirs=(. atomic audio audio/dummy audio/emscripten cpuinfo events file filesystem/emscripten
@@ -206,7 +227,7 @@ CONFIG
   local d
   for d in "${dirs[@]}"; do
     printf '%s\n' "$src/src/$d"/*.c
-  done | compile_library SDL2 emcc -O2 -DNDEBUG -I"$inc"
+  done | compile_library SDL2 emcc -O2 -DNDEBUG "${variant_flags[@]}" -I"$inc"
   local version
   version="$(sed -n 's/^#define SDL_\(MAJOR\|MINOR\|PATCHLEVEL\)[_A-Z]* *\([0-9]*\).*/\2/p' \
     "$inc/SDL_version.h" | paste -sd.)"
@@ -233,7 +254,7 @@ build_bullet() {
   local part
   for part in "${parts[@]}"; do
     find "$src/src/$part" -name '*.cpp' | sort |
-      compile_library "$part" em++ -O2 -DNDEBUG -I"$src/src"
+      compile_library "$part" em++ -O2 -DNDEBUG "${variant_flags[@]}" -I"$src/src"
   done
   cat >"$SYSROOT/lib/pkgconfig/bullet.pc" <<PC
 prefix=$SYSROOT
@@ -248,7 +269,7 @@ Cflags: -I\${includedir}
 PC
 }
 
-mkdir -p "$DEPS/work"
+mkdir -p "$WORK"
 started=$(date +%s)
 say "[4/5] compiling SDL2 $sdl_version with emcc ($JOBS jobs)"
 build_sdl2 "$sdl_src"
@@ -269,6 +290,6 @@ done
 for pc in sdl2 bullet; do
   [ -f "$SYSROOT/lib/pkgconfig/$pc.pc" ] || fail "$pc.pc was not installed into $SYSROOT/lib/pkgconfig"
 done
-rm -rf "$DEPS/work" "$APT"
+rm -rf "$WORK" "$APT"
 echo "$wanted" >"$STAMP"
 say "ready: $SYSROOT ($wanted)"

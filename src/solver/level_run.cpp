@@ -163,6 +163,7 @@ RunResult runLevel(const RunSetup& setup, const rv::InputScript* script, const P
     options.assetDir = setup.assetDir;
     options.start = index;
     options.seed = setup.seed;
+    options.threads = setup.threads;
     const rv::Vec2 size = screenSize(setup.setup);
     options.width = static_cast<int>(size.x);
     options.height = static_cast<int>(size.y);

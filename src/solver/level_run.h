@@ -35,6 +35,9 @@ struct RunSetup {
     /// the level-complete screen opens or the time is up.
     bool stopAtEnd = true;
     uint64_t seed = 0x5EED;  // the world's random seed (the headless front end's default)
+    /// Threads the water is simulated on (0: one a core). One by default: the solver already
+    /// runs a candidate a core, and the results are the same on any number.
+    int threads = 1;
 };
 
 struct RunResult {

@@ -14,6 +14,11 @@
 //           "topClear":0.1}: the play view's framed rectangle and what a player must see of the
 //           level (its ground points as the level put them, the goal's walls and floor, its
 //           emitters), on screen
+//   Module.ccall("rv_web_dam_break", "string", ["number", "number"], [10000, 1])
+//       -> {"ms":4.1,"threads":4,"lost":0}: the benchmarks' dam break of that many particles
+//          (at most 40,000), the median step in milliseconds over 100 steps after 60, on the
+//          game's own threads (1) or on the page's thread alone (0). It takes a few seconds and
+//          leaves the game as it was.
 //
 // Screen positions are view pixels from the bottom-left corner (the drawing buffer's, not CSS
 // pixels) of the place a press grabs the point: the point on the pointer plane z = -1. Answers
@@ -32,6 +37,7 @@
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
 #include "platform/director/virtual_camera.h"
+#include "platform/fluid/dam_break.h"
 #include "platform/fluid/fluid_emitter.h"
 #include "platform/fluid/fluid_updater.h"
 #include "platform/input/input.h"
@@ -221,6 +227,19 @@ EMSCRIPTEN_KEEPALIVE const char* rv_web_framing() {
     out["level"] = onScreen(lo, hi);
     out["view"] = {view.x, view.y};
     out["topClear"] = rig->frameTopClear;
+    return answer(out.dump());
+}
+
+/// Times the dam break (see the top of the file); "null" with no game running.
+EMSCRIPTEN_KEEPALIVE const char* rv_web_dam_break(int particles, int onWorkers) {
+    rv::World* world = rv::World::currentOrNull();
+    if (!world || particles < 1 || particles > 40000) return answer("null");
+    rv::RangeRunner* runner = onWorkers ? world->workers() : nullptr;
+    rv::fluid::DamBreak dam(particles, runner);
+    nlohmann::json out;
+    out["ms"] = dam.medianStepMs(60, 100);
+    out["threads"] = runner ? runner->threads() : 1;
+    out["lost"] = dam.lost();
     return answer(out.dump());
 }
 

@@ -143,12 +143,13 @@ Outcome play(const std::string& level, bool withSolution, float seconds, bool ph
 }
 
 Outcome playInput(const std::string& level, const std::string& inputFile, float seconds, bool phone,
-                  const FrameHook& hook) {
+                  const FrameHook& hook, int threads) {
     // One folder a process: the level tests run side by side, several of them on one level.
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() /
         ("rivulet-level-test-" + level + "-" + std::to_string(::getpid()));
-    const rv::Options options = levelOptions(level, phone, data);
+    rv::Options options = levelOptions(level, phone, data);
+    options.threads = threads;
     std::optional<rv::InputScript> script;
     if (!inputFile.empty()) {
         std::string error;

@@ -59,9 +59,10 @@ rv::Options levelOptions(const std::string& level, bool phone, const std::filesy
 /// every frame.
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone = false,
              const FrameHook& hook = {});
-/// The same with the input of `inputFile` ("" for none).
+/// The same with the input of `inputFile` ("" for none), the water on `threads` threads (0: one
+/// a core).
 Outcome playInput(const std::string& level, const std::string& inputFile, float seconds,
-                  bool phone = false, const FrameHook& hook = {});
+                  bool phone = false, const FrameHook& hook = {}, int threads = 0);
 
 // Where a movable ground point is on screen (the first one that is not pinned), and the
 // spline's points as they are, to see later whether anything moved them.

@@ -9,9 +9,10 @@ import path from "node:path";
 import { gzipSync, inflateSync } from "node:zlib";
 
 /// Options of the command line: --build-dir DIR (default build-web), --modules DIR (where
-/// node_modules/playwright-core is; default DIR/web-test).
+/// node_modules/playwright-core is; default DIR/web-test), --native-bench FILE (the native
+/// benchmark program the page's dam break is set beside; default build/bench/rivulet_bench).
 export function parseArgs(argv) {
-  const args = { buildDir: "build-web", modules: null, out: null };
+  const args = { buildDir: "build-web", modules: null, out: null, nativeBench: "build/bench/rivulet_bench" };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const value = () => {
@@ -21,6 +22,7 @@ export function parseArgs(argv) {
     if (a === "--build-dir") args.buildDir = value();
     else if (a === "--modules") args.modules = value();
     else if (a === "--out") args.out = value();
+    else if (a === "--native-bench") args.nativeBench = value();
     else throw new Error(`unknown argument "${a}"`);
   }
   args.modules ??= path.join(args.buildDir, "web-test");
@@ -40,9 +42,9 @@ const kTypes = {
 /// Serves the page's four files from `dir` on `host` (127.0.0.1 unless told) at `port` (a free
 /// one unless told), gzip-compressed to a browser that takes it (every browser does), with the
 /// headers that isolate the page across origins (so it may run threads where the build has
-/// them); resolves to { url, port, close(), sent() } where sent() tells the bytes sent so far
+/// them; isolated: false leaves those headers out, as a plain server would); resolves to { url, port, close(), sent() } where sent() tells the bytes sent so far
 /// and what they were before compression.
-export function servePage(dir, { host = "127.0.0.1", port = 0 } = {}) {
+export function servePage(dir, { host = "127.0.0.1", port = 0, isolated = true } = {}) {
   const packed = new Map();  // file -> { mtime, body }, compressed once a version
   let sent = 0, raw = 0;
   const server = createServer((req, res) => {
@@ -56,10 +58,12 @@ export function servePage(dir, { host = "127.0.0.1", port = 0 } = {}) {
     const headers = {
       "Content-Type": type,
       "Cache-Control": "no-store",
-      "Cross-Origin-Opener-Policy": "same-origin",
-      "Cross-Origin-Embedder-Policy": "require-corp",
       Vary: "Accept-Encoding",
     };
+    if (isolated) {
+      headers["Cross-Origin-Opener-Policy"] = "same-origin";
+      headers["Cross-Origin-Embedder-Policy"] = "require-corp";
+    }
     const mtime = statSync(file).mtimeMs;
     let body = readFileSync(file);
     raw += body.length;

@@ -5,9 +5,16 @@
 // touch and then plays (and the mute button mutes it), the phone set-up is chosen on a
 // touch screen and can be forced either way, the saved level count survives a reload, a broken
 // save is set aside, the analytics records reach the console and the page's storage, and the
-// frame rate is printed. Any failure ends the run with a non-zero exit code.
+// frame rate is printed. The page isolated across origins runs the build with threads, a page
+// served without the isolating headers the single-threaded one, and the dam break's step is
+// timed in the page on one thread and on the page's threads, beside the native figure. Any
+// failure ends the run with a non-zero exit code.
 //
 //   node tests/web/page_test.mjs [--build-dir build-web] [--modules build-web/web-test]
+//                                [--native-bench build/bench/rivulet_bench]
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+
 import {
   decodePng,
   kPhone,
@@ -135,8 +142,12 @@ async function main() {
     });
     page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
     page.on("crash", () => problems.push("the page crashed"));
-    // The game, its water included, runs on the page's one thread: no worker ever starts.
-    page.on("worker", (w) => problems.push(`a worker started: ${w.url()}`));
+    // The only workers are the threads of the build with threads (the water's, one a core).
+    let workersStarted = 0;
+    page.on("worker", (w) => {
+      if (/\/index-threads\.worker\.js$/.test(w.url())) ++workersStarted;
+      else problems.push(`a worker started: ${w.url()}`);
+    });
     const cdp = await context.newCDPSession(page);
 
     // 1. The page loads, its loading screen shows progress, the game's loop runs.
@@ -144,7 +155,7 @@ async function main() {
     const loadStart = Date.now();
     await page.goto(server.url);
     await waitForGame(page);
-    step(`the game runs (${Date.now() - loadStart} ms after the request)`);
+    step(`the game runs (${Date.now() - loadStart} ms after the request; ${workersStarted} thread workers started)`);
     const seen = await page.evaluate(() => window.__loadingSeen);
     check(seen.some((s) => /download/i.test(s.status)), `the loading screen never said it was downloading: ${JSON.stringify(seen)}`);
     check(seen.some((s) => s.fill === "100%"), `the loading bar never filled: ${JSON.stringify(seen)}`);
@@ -374,6 +385,58 @@ async function main() {
     await waitFor("a second tap to bring the sound back", sound, (s) => !s.muted, 5000);
     const heard = await waitFor("an audible sound to be played", sound, (s) => s.peak > 0.05, 5000);
     step(`sound: running after the first touch, ${heard.frames} frames played, loudest sample ${heard.peak.toFixed(2)}, ${heard.cues} cues; the mute button mutes and unmutes`);
+
+    // 11. Threads: the isolated page runs the build with them, a page served without the isolating
+    // headers the single-threaded build; the dam break's step timed in the page on one thread
+    // and on the page's threads, beside the same water natively.
+    await soundPage.close();
+    const benchPage = await context.newPage();
+    benchPage.on("pageerror", (e) => problems.push(`page error (threads): ${e.message}`));
+    await benchPage.goto(server.url + "?mobile=0");
+    await waitForGame(benchPage);
+    const build = await benchPage.evaluate(() => ({ build: Module.build, isolated: self.crossOriginIsolated, cores: navigator.hardwareConcurrency }));
+    check(build.isolated && build.build === "threads", `the isolated page runs the ${build.build} build (isolated: ${build.isolated})`);
+    const pageFigures = {};
+    for (const particles of [2000, 10000])
+      for (const onWorkers of [0, 1]) {
+        const r = JSON.parse(await query(benchPage, "rv_web_dam_break", "string", [particles, onWorkers]));
+        check(r && r.lost === 0, `the page's dam break of ${particles} lost water: ${JSON.stringify(r)}`);
+        pageFigures[`${particles}/${onWorkers}`] = r;
+      }
+    check(pageFigures["2000/1"].threads === Math.max(1, build.cores), `the page's water runs on ${pageFigures["2000/1"].threads} threads, not one a core (${build.cores})`);
+    await benchPage.close();
+    let native = {};
+    if (existsSync(args.nativeBench)) {
+      const out = execFileSync(args.nativeBench, ["--benchmark_filter=BM_FluidPageDamBreak", "--benchmark_format=json"], { maxBuffer: 1 << 24 });
+      for (const b of JSON.parse(out.toString()).benchmarks) {
+        const m = b.name.match(/BM_FluidPageDamBreak\/(\d+)\/(\d+)/);
+        if (m) native[`${m[1]}/${m[2] === "1" ? 0 : 1}`] = { ms: b.ms_per_step, threads: b.threads };
+      }
+    }
+    for (const particles of [2000, 10000]) {
+      const line = [0, 1].map((w) => {
+        const p = pageFigures[`${particles}/${w}`], n = native[`${particles}/${w}`];
+        const nativeText = n ? `native ${n.ms.toFixed(2)} ms on ${n.threads}` : "native: no benchmark program built";
+        return `${p.ms.toFixed(2)} ms on ${p.threads} thread${p.threads === 1 ? "" : "s"} (${nativeText})`;
+      });
+      step(`dam break of ${particles} particles, a step in the page: ${line.join("; ")}`);
+    }
+    const plain = await servePage(args.buildDir, { isolated: false });
+    try {
+      const plainPage = await context.newPage();
+      plainPage.on("pageerror", (e) => problems.push(`page error (not isolated): ${e.message}`));
+      await plainPage.goto(plain.url + "?mobile=0");
+      await waitForGame(plainPage);
+      const single = await plainPage.evaluate(() => ({ build: Module.build, isolated: self.crossOriginIsolated }));
+      check(!single.isolated && single.build === "single", `a page that is not isolated runs the ${single.build} build`);
+      await waitFor("level 1 on the page that is not isolated", () => query(plainPage, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+      const r = JSON.parse(await query(plainPage, "rv_web_dam_break", "string", [2000, 1]));
+      check(r.threads === 1, `the single-threaded build's water runs on ${r.threads} threads`);
+      await plainPage.close();
+      step(`threads: the isolated page runs the build with threads (${build.cores} cores), one served without the isolating headers the single-threaded build, which plays level 1`);
+    } finally {
+      await plain.close();
+    }
 
     // Everything the page took, compressed as `make serve-web` sends it.
     const bytes = server.sent();

@@ -71,6 +71,9 @@ std::string usageText() {
            "  --screenshot-frame N The frame to draw (default 1); the run ends after it unless\n"
            "                       --frames asks for more.\n"
            "  --size WxH           Size of the window or screenshot (default 1280x720).\n"
+           "  --threads N          Threads the water is simulated on, the game's own included\n"
+           "                       (default 0: one a core; the results are the same on any\n"
+           "                       number).\n"
            "  --override ASSET:FIELD=VALUE\n"
            "                       Replace a field of a settings asset when it loads, VALUE in\n"
            "                       JSON (e.g. Settings/GameSettings:mobileBuild=true for the\n"
@@ -175,6 +178,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 !parseNumber(v->substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
                 o.width > 8192 || o.height > 8192) {
                 error = "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--threads") {
+            const std::string* v = value("a number of threads");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.threads) || o.threads < 0 || o.threads > 256) {
+                error = "--threads needs a number of threads from 0 (one a core) to 256, not \"" +
+                        *v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--override") {

@@ -33,6 +33,7 @@ struct Options {
     std::string screenshot;  // "" : none; else the PNG file that frame screenshotFrame goes to
     long screenshotFrame = 1;
     std::vector<AssetFieldOverride> overrides;
+    int threads = 0;   // worker threads of the fluid, the frame's own included; 0: every core
     int width = 1280;  // view size: the window's (in points) or the headless screenshot's
     int height = 720;
 };

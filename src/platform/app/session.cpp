@@ -67,6 +67,9 @@ bool Session::startScene(const Options& options, std::string& error) {
     }
     WorldConfig config;
     config.seed = options.seed;
+    world_.reset();
+    workers_ = std::make_unique<WorkerPool>(WorkerPool::resolveThreads(options.threads));
+    config.workers = workers_.get();
     world_ = std::make_unique<World>(config);
     liveReload_ = std::make_unique<LiveReload>(*world_);
     // Taps and drags are read against the screen the run is drawn on, with or without a window.

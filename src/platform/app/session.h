@@ -9,6 +9,7 @@
 #include "platform/app/options.h"
 #include "platform/assets/build_list.h"
 #include "platform/scene/world.h"
+#include "platform/workers/worker_pool.h"
 
 namespace rv {
 
@@ -50,12 +51,17 @@ class Session {
     /// What the player is told on screen when progress cannot be kept.
     const SaveNotice* saveNotice() const { return notice_; }
 
+    /// The threads the world's loops run on (options.threads resolved: one a core for 0).
+    const WorkerPool& workers() const { return *workers_; }
+
     /// The asset folder to use: --assets, $RIVULET_ASSETS, next to the program, or the source tree.
     static std::string findAssetFolder(const std::string& requested);
 
   private:
     bool startScene(const Options& options, std::string& error);
 
+    // Made before the world and gone after it: the world's fluid runs its loops on it.
+    std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<World> world_;
     SaveNotice* notice_ = nullptr;
     std::unique_ptr<LiveReload> liveReload_;

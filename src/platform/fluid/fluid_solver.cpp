@@ -96,6 +96,8 @@ void FluidSolver::configure() {
 }
 
 void FluidSolver::step(float dt, int substeps) {
+    // The world's workers, whatever their number: the step's results do not depend on it.
+    sim_.setRunner(world().workers());
     layOut();
     for (FluidEmitter* e : emitters_)
         e->update(sim_, dt);

@@ -33,6 +33,7 @@ World::World(WorldConfig config)
       scenes_(std::make_unique<SceneManager>(*this)),
       store_(std::make_unique<KeyValueStore>()) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
+    workers_ = config.workers;
     Random::seed(config.seed);
     ClassState::resetAll();
     keptScene_ = std::make_unique<Scene>();

@@ -12,6 +12,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/scheduler.h"
 #include "platform/scene/time.h"
+#include "platform/workers/range_runner.h"
 
 namespace rv {
 
@@ -44,6 +45,9 @@ class Service {
 struct WorldConfig {
     float fixedDeltaTime = 0.02f;
     uint64_t seed = 0x5EED;
+    /// The worker threads that engine parts may spread their loops over (the fluid's); nullptr
+    /// runs them on the frame's thread. Owned by whoever made the world, and outlives it.
+    RangeRunner* workers = nullptr;
 };
 
 class World {
@@ -61,6 +65,8 @@ class World {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// See WorldConfig::workers.
+    RangeRunner* workers() const { return workers_; }
     Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
     /// The persistent key-value store (memory only until a front end sets a file-backed one).
@@ -154,6 +160,7 @@ class World {
     bool isCallPending(const Component& c, std::string_view name) const;
 
   private:
+    RangeRunner* workers_ = nullptr;
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component& c);

@@ -10,7 +10,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     std::string error;
     const auto o = rv::parseOptions(
         {"--headless", "--frames", "120", "--frame-time", "0.02", "--start", "2", "--seed", "7",
-         "--data-dir", "d", "--input", "i.txt", "--assets", "a", "--edit"},
+         "--data-dir", "d", "--input", "i.txt", "--assets", "a", "--edit", "--threads", "3"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -22,6 +22,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o->dataDir, "d");
     EXPECT_EQ(o->inputFile, "i.txt");
     EXPECT_EQ(o->assetDir, "a");
+    EXPECT_EQ(o->threads, 3);
+    EXPECT_EQ(rv::parseOptions({}, error)->threads, 0);  // one a core
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -33,6 +35,10 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--frame-time", "nan"}, "--frame-time needs seconds above 0"},
         {{"--start", "one"}, "--start needs a build index"},
         {{"--fly"}, "unknown option \"--fly\""},
+        {{"--threads"}, "--threads needs a number of threads"},
+        {{"--threads", "-1"}, "--threads needs a number of threads from 0 (one a core) to 256"},
+        {{"--threads", "257"}, "--threads needs a number of threads from 0"},
+        {{"--threads", "two"}, "--threads needs a number of threads from 0"},
         {{"--override"}, "--override needs ASSET:FIELD=VALUE"},
         {{"--override", "Settings/GameSettings=true"}, "--override needs ASSET:FIELD=VALUE"},
         {{"--override", "Settings/GameSettings:mobileBuild"}, "--override needs ASSET:FIELD"},
@@ -66,9 +72,9 @@ TEST(OptionsTest, OverridesKeepTheirOrderAndSplitAtTheFirstColonAndEquals) {
 
 TEST(OptionsTest, HelpNamesEveryOption) {
     const std::string help = rv::usageText();
-    for (const char* option :
-         {"--help", "--headless", "--frames", "--frame-time", "--start", "--seed", "--data-dir",
-          "--input", "--assets", "--check-assets", "--override", "--show-fps", "--edit"})
+    for (const char* option : {"--help", "--headless", "--frames", "--frame-time", "--start",
+                               "--seed", "--data-dir", "--input", "--assets", "--check-assets",
+                               "--override", "--show-fps", "--edit", "--threads"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -30,6 +30,27 @@ TEST(SessionTest, PointerEventsAreReadAgainstTheRunsScreenSize) {
     std::filesystem::remove_all(data);
 }
 
+TEST(SessionTest, TheWorldsLoopsRunOnTheThreadsAskedFor) {
+    Game::RegisterTypes(rv::TypeRegistry::global());
+    rv::Log::setEcho(false);
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "rivulet-session-threads-test";
+    for (const auto& [asked, made] :
+         {std::pair{3, 3}, std::pair{1, 1}, std::pair{0, rv::WorkerPool::machineThreads()}}) {
+        rv::Options options;
+        options.headless = true;
+        options.assetDir = RIVULET_SOURCE_ASSETS;
+        options.dataDir = data.string();
+        options.threads = asked;
+        rv::Session session;
+        std::string error;
+        ASSERT_TRUE(session.start(options, error)) << error;
+        EXPECT_EQ(session.workers().threads(), made) << asked;
+        EXPECT_EQ(session.world().workers(), &session.workers());
+    }
+    std::filesystem::remove_all(data);
+}
+
 TEST(SessionTest, ASaveThatCannotBeWrittenIsShownOnScreenOnce) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);

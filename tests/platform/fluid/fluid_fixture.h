@@ -22,7 +22,15 @@ using rv::Vec3;
 
 /// A small scene of its own per test case (cases of a table each get a fresh one).
 struct FluidScene {
-    FluidScene() { rv::Log::setEcho(false); }
+    /// `workers`: the threads the world's fluid runs its loops on (none: the test's own).
+    explicit FluidScene(rv::RangeRunner* workers = nullptr) : world(withWorkers(workers)) {
+        rv::Log::setEcho(false);
+    }
+    static rv::WorldConfig withWorkers(rv::RangeRunner* workers) {
+        rv::WorldConfig config;
+        config.workers = workers;
+        return config;
+    }
 
     rv::World world;
     rv::SceneObject& solverObject = world.createObject("Water");
