@@ -81,6 +81,9 @@ def scene():
             # A press grabs the catching end from a little nearer than the stock 3 units: the
             # end lies close to the middle of the screen, where a careless press lands.
             o["components"][0]["distanceBeforeControl"] = 1.6
+            # Dragged points keep 3.5 short of the glass (the stock 4 would pull the catching
+            # end back at the first press; it starts 3.7 short).
+            o["components"][0]["goalOffset"] = -3.5
     return s
 
 
