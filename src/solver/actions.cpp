@@ -31,11 +31,6 @@ void collectTagged(rv::Transform& t, std::vector<rv::Transform*>& out) {
         collectTagged(*child, out);
 }
 
-bool onScreen(rv::World& world, rv::Vec2 s) {
-    const rv::Vec2 size = world.input().screenSize();
-    return s.x >= 0 && s.y >= 0 && s.x <= size.x && s.y <= size.y;
-}
-
 rv::Vec2 clampToScreen(rv::World& world, rv::Vec2 s) {
     const rv::Vec2 size = world.input().screenSize();
     return {std::clamp(s.x, 0.0f, size.x), std::clamp(s.y, 0.0f, size.y)};
@@ -100,6 +95,11 @@ std::vector<rv::Transform*> tappableProps(rv::World& world) {
     for (rv::SceneObject* root : world.allRoots())
         collectTagged(root->transform(), out);
     return out;
+}
+
+bool onScreen(rv::World& world, rv::Vec2 s) {
+    const rv::Vec2 size = world.input().screenSize();
+    return s.x >= 0 && s.y >= 0 && s.x <= size.x && s.y <= size.y;
 }
 
 bool toScreen(rv::World& world, rv::Vec3 p, rv::Vec2& screen) {

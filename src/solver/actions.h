@@ -52,6 +52,8 @@ std::vector<rv::Transform*> tappableProps(rv::World& world);
 LevelShape probeLevel(const std::string& level, Setup setup, const std::string& assetDir,
                       std::string& problem);
 
+/// Whether a screen position lies on the screen (a finger can press there).
+bool onScreen(rv::World& world, rv::Vec2 s);
 /// Where a world point is on the screen, from the main camera; false without one.
 bool toScreen(rv::World& world, rv::Vec3 p, rv::Vec2& screen);
 /// The screen position whose pointer ray meets the plane presses are read on (z = -1) at `p`.

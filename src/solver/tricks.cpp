@@ -131,7 +131,8 @@ Player everyPointTo(long start, float v) {
             if (SplineIcons* icons = touch->_splineIcons.get())
                 if (index < icons->transform().childCount())
                     p = icons->transform().child(index)->position();
-            if (!toScreen(world, p, s.from)) {
+            // A handle off the screen (as the goal view shows the level) cannot be pressed.
+            if (!toScreen(world, p, s.from) || !onScreen(world, s.from)) {
                 ++s.current;
                 return;
             }
@@ -183,7 +184,8 @@ Player tapProps(long start, int times) {
         rv::Vec2 s;
         if (!toScreen(world,
                       props[static_cast<size_t>(tap % static_cast<long>(props.size()))]->position(),
-                      s))
+                      s) ||
+            !onScreen(world, s))
             return;
         if (phase == 0)
             log.down(f, s);

@@ -262,6 +262,9 @@ TEST(LevelEdit, ASavedLevelChecksOutAndBuildsAsEdited) {
     EXPECT_FLOAT_EQ(emitter->speed, 2.5f);
     ASSERT_TRUE(emitter->blueprint);
     EXPECT_EQ(emitter->blueprint->assetPath(), "Settings/Blueprints/Pour Medium");
-    EXPECT_EQ(world.findFirst<TouchControl>()->immovablePointsIndexes, (std::vector<int>{0, 3}));
+    // Only the dip (point 1) moves in Level 1: the pinned points follow the added and the
+    // removed point, and the added one was pinned.
+    EXPECT_EQ(world.findFirst<TouchControl>()->immovablePointsIndexes,
+              (std::vector<int>{0, 2, 3, 4}));
     fs::remove_all(root);
 }

@@ -1,8 +1,9 @@
 """Two bubbles. A spout fills a basin whose right lip is too high for the water to get over. A
 bubble above the basin holds most of the water the glass needs: tap it. Then pull the lip down:
 the basin empties down the slope, and the water bursts a second bubble lying in its way, which
-lets out its own water on the way to the glass. A full glass needs all three: without the tapped
-bubble the glass fills about halfway, and tapping it without lowering the lip only overfills the
+lets out its own water on the way to the glass. A full glass needs all three, and the tapped
+bubble most of all: without it the glass gets a trickle (so grabbing the lip by chance and
+dragging it about earns nothing), and tapping it without lowering the lip only overfills the
 basin, which spills away to the left."""
 from level_input import drag, tap
 from level_parts import level, phone_blueprint, phone_tuning, spout
@@ -19,16 +20,17 @@ GOAL_X = 6.4
 GROUND = [(5.3, 3.0), (3.0, 4.0), (1.0, 6.6), (-1.5, 5.4), (-3.8, 6.4), (-5.6, 5.1)]
 LIP = GROUND[2]
 LIP_LOWERED = (1.0, 4.7)
-# The ground end over the glass, the point before it and the far left end stay put.
-IMMOVABLE = [0, 1, 5]
+# Only the lip moves: the ground end over the glass, the point before it, the basin's floor, its
+# left rim and the far left end stay put.
+IMMOVABLE = [0, 1, 3, 4, 5]
 
 TAP_BUBBLE = (-1.2, 8.0, 0.0)
 TAP_BUBBLE_RADIUS = 0.8
 BURST_BUBBLE = (4.1, 4.2, 0.0)
 BURST_BUBBLE_RADIUS = 0.55
 
-# This level's water: the spout and the burst bubble hold a little each, the tapped bubble the
-# most.
+# This level's water: the spout and the burst bubble hold a little each (together short of the
+# glass's first step), the tapped bubble the most.
 TRICKLE = "Settings/Blueprints/Level5 Trickle"
 BUBBLE_WATER = "Settings/Blueprints/Level5 Bubble"
 # The burst bubble is tinted pink, so it does not read as one more bubble to tap.
@@ -41,9 +43,9 @@ def blueprint(count, radius=0.06):
 
 
 def templates():
-    return {TRICKLE: blueprint(60), BUBBLE_WATER: blueprint(200),
-            phone_blueprint(TRICKLE): blueprint(44, 0.07),
-            phone_blueprint(BUBBLE_WATER): blueprint(147, 0.07),
+    return {TRICKLE: blueprint(16), BUBBLE_WATER: blueprint(300),
+            phone_blueprint(TRICKLE): blueprint(12, 0.07),
+            phone_blueprint(BUBBLE_WATER): blueprint(220, 0.07),
             BURST_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
                              "properties": {"_Color": [1.0, 0.72, 0.82, 0.45],
                                             "_Glossiness": 0.95}}}

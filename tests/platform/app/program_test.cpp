@@ -94,10 +94,26 @@ TEST(ProgramTest, BrokenContentIsNamedByFileObjectAndField) {
         EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n---\n" << r.output;
 }
 
+// How many scenes the bundled build list names (each is a "Scenes/..." path).
+int bundledSceneCount() {
+    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    int count = 0;
+    for (size_t at = text.find("\"Scenes/"); at != std::string::npos;
+         at = text.find("\"Scenes/", at + 1))
+        ++count;
+    return count;
+}
+
 TEST(ProgramTest, BadArgumentsAndSetUpFailClearlyWithExitCode2) {
-    const std::pair<std::string, const char*> cases[] = {
+    // The build list grows as levels are added: the range the message names follows it.
+    const std::string outside = "--start 99 is outside the build list (0 to " +
+                                std::to_string(bundledSceneCount() - 1) + ")";
+    const std::pair<std::string, std::string> cases[] = {
         {"--frames lots", "--frames needs a whole number"},
-        {"--headless --frames 1 --start 99", "--start 99 is outside the build list (0 to 7)"},
+        {"--headless --frames 1 --start 99", outside},
         {"--headless --frames 1 --assets /nonexistent-rivulet", "no game content found"},
         {"--headless --frames 1 --input /nonexistent-rivulet/input.txt", "cannot be opened"},
         {"--headless --frames 1 --input /tmp", "/tmp: is a folder, not an input file"},

@@ -1,0 +1,87 @@
+"""First bubble: the water the glass needs is held in a bubble high on the left; a tap pops it
+and its water runs down the ground to the glass. On the way the ground has a hole in it, and a
+second, pink bubble sits in the hole like a cork. A little spout trickles from the start and its
+water gathers in front of the cork, too little to get over it: the bubble's water fills that
+pool and runs on over the cork. Pop the cork and the hole opens: the pool and everything after
+it fall through into a drain. So the player taps the bubble full of water and leaves the cork
+alone; tapping everything drains the pour. The ground needs no drag: this level is about the
+tap alone (two of its points move, but no drag takes water over the cork)."""
+from level_input import tap
+from level_parts import level, spout
+from scene_parts import box_wall, bubble
+
+NAME = "Level2"
+SCORE = 4
+# What the solution scores on an upright phone with the phone set-up.
+PHONE_SCORE = 4
+
+GOAL_X = 6.2
+# The ground, in two pieces either side of the hole (x decreasing): from the glass's rim up to
+# the hole's right edge, and from its left edge up to the far end under the bubble. The ends at
+# the hole reach into the cork, so no water slips between them and it.
+RIGHT_GROUND = [(5.1, 3.0), (3.4, 3.5), (2.0, 3.9)]
+LEFT_GROUND = [(0.9, 2.8), (-0.6, 4.7), (-3.0, 5.6), (-5.4, 6.4)]
+# Everything is pinned but the left piece's two middle points.
+IMMOVABLE = list(range(len(RIGHT_GROUND) + 1)) + [len(RIGHT_GROUND) + len(LEFT_GROUND) - 1]
+
+WATER_BUBBLE = (-2.5, 8.3, 0.0)
+WATER_BUBBLE_RADIUS = 0.8
+CORK = (1.4, 3.4, 0.0)
+CORK_RADIUS = 0.85
+
+CORK_MATERIAL = "Materials/Water/Level2 Cork"
+CORK_WATER = "Settings/Blueprints/Level2 Cork"
+TRICKLE = "Settings/Blueprints/Level2 Trickle"
+# What the bubble holds: enough to fill the glass with some to spare, not so much that it stands
+# over the glass's mouth (where it would hold the end off).
+BUBBLE_WATER = "Settings/Blueprints/Level2 Bubble"
+
+TAP_FRAME = 120
+
+
+def blueprint(count, radius):
+    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
+            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
+
+
+def templates():
+    return {CORK_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
+                            "properties": {"_Color": [1.0, 0.62, 0.78, 0.6],
+                                           "_Glossiness": 0.95}},
+            # The cork holds a few drops of its own, lost down the hole with the rest.
+            CORK_WATER: blueprint(12, 0.06), CORK_WATER + " Mobile": blueprint(9, 0.07),
+            TRICKLE: blueprint(16, 0.06), TRICKLE + " Mobile": blueprint(12, 0.07),
+            BUBBLE_WATER: blueprint(340, 0.06), BUBBLE_WATER + " Mobile": blueprint(248, 0.07)}
+
+
+def cork():
+    """The pink bubble stuck in the hole: the water rolls over it while it stays."""
+    c = bubble("Cork", CORK, CORK_RADIUS, CORK_WATER, CORK_MATERIAL,
+               "Materials/Water/BubbleWater", speed=1.0)
+    # Empty to look at: its few drops stay out of sight.
+    c["children"] = [k for k in c["children"] if k["name"] != "Water Inside"]
+    return c
+
+
+def pit():
+    """Below the hole: a dirt floor standing on the hill, with a drain on it."""
+    x0, x1 = LEFT_GROUND[0][0] - 0.6, RIGHT_GROUND[-1][0] + 0.6
+    return {"name": "Pit", "children": [
+        box_wall("Pit Floor", ((x0 + x1) / 2, -0.3), (x1 - x0, 3.0), "Materials/Ground/Dirt"),
+        box_wall("Drain", ((x0 + x1) / 2, 1.28), (x1 - x0 - 0.2, 0.16), "Materials/Water/Drain",
+                 depth=0.8, tag="WaterDestroy", trigger=True)]}
+
+
+def scene():
+    return level(NAME, 2, [(RIGHT_GROUND, False), (LEFT_GROUND, False)], goal_x=GOAL_X,
+                 spouts=[spout("Trickle", (-4.6, 7.6), -60, TRICKLE, speed=1.5, width=0.3),
+                         bubble("Water Bubble", WATER_BUBBLE, WATER_BUBBLE_RADIUS,
+                                BUBBLE_WATER, "Materials/Water/Bubble",
+                                "Materials/Water/BubbleWater", speed=2.0, width=0.4),
+                         cork()],
+                 props=[pit()], immovable=IMMOVABLE, follow={"distanceBeforeMove": 12.0})
+
+
+def solution(camera):
+    """Once the play view is live, tap the bubble full of water (and only that one)."""
+    return tap(camera, TAP_FRAME, WATER_BUBBLE[:2])
