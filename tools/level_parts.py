@@ -273,6 +273,16 @@ def level_cameras(play, goal, end, follow, fov=50, frames=None):
                      view("Phone Goal Camera", back(goal, 8)), view("Phone End Camera", back(end, 14))]}
 
 
+def backdrop():
+    """The theme's picture behind everything in the level: it covers the screen whatever its
+    shape without stretching, and takes no presses (the ground in front of it does)."""
+    whole = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    return {"name": "Backdrop", "ui": whole, "components": [
+        {"type": "Canvas", "behindScene": True}], "children": [
+        {"name": "Picture", "ui": whole, "components": [
+            {"type": "Image", "cover": True, "raycastTarget": False}]}]}
+
+
 def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
           play=None, follow=None, goal_y=0.0, hint=None, frame=()):
     """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal
@@ -308,7 +318,9 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
                           [p for points, _ in splines for p in points], goal_x, goal_y,
                           [water(extra_water)] + pour + list(props), frame)),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
+        backdrop(),
         {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
+                                           "bgImage": "Backdrop/Picture",
                                            "groundMaterial": "Materials/Ground/Grass",
                                            "groundMesh": "Hill", "index": theme}]},
     ] + list(props) + ([{"name": "Hint", "components": [
