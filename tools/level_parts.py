@@ -273,6 +273,16 @@ def level_cameras(play, goal, end, follow, fov=50, frames=None):
                      view("Phone Goal Camera", back(goal, 8)), view("Phone End Camera", back(end, 14))]}
 
 
+def backdrop():
+    """The theme's picture behind everything in the level: it covers the screen whatever its
+    shape without stretching, and takes no presses (the ground in front of it does)."""
+    whole = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    return {"name": "Backdrop", "ui": whole, "components": [
+        {"type": "Canvas", "behindScene": True}], "children": [
+        {"name": "Picture", "ui": whole, "components": [
+            {"type": "Image", "cover": True, "raycastTarget": False}]}]}
+
+
 def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
           play=None, follow=None, goal_y=0.0, hint=None, frame=()):
     """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal
@@ -308,8 +318,50 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
                           [p for points, _ in splines for p in points], goal_x, goal_y,
                           [water(extra_water)] + pour + list(props), frame)),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
+        backdrop(),
         {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",
+                                           "bgImage": "Backdrop/Picture",
                                            "groundMaterial": "Materials/Ground/Grass",
                                            "groundMesh": "Hill", "index": theme}]},
     ] + list(props) + ([{"name": "Hint", "components": [
         {"type": "DragHint", "from": list(hint[0]), "to": list(hint[1])}]}] if hint else [])}
+
+
+def bubble_sphere(name, position, radius, blueprint, speed=2.0, width=0.4, seed=7,
+                  material="Materials/Water/Bubble", text=None, tappable=True, aim=-90):
+    """A bubble of the sphere kind: the tagged sphere (met by taps and by the water) is a child
+    of the bubble, which grows and goes when it pops, letting its nozzle's water out. `text`
+    (words, effect, colour) pops up above it as it bursts; `tappable` False leaves it to the
+    water alone. On phones the nozzle pours the phone counterpart of `blueprint`."""
+    d = 2 * radius
+    sphere = {"type": "BubbleSphere", "scale": [1.6 * d, 1.6 * d, 1.6 * d], "duration": 0.25}
+    if not tappable:
+        sphere["raycastRange"] = 0.0
+    children = []
+    if text:
+        words, effect, colour = text
+        # Under the sphere, so the pop finds it; it leaves the bubble as it shows. Its scale
+        # undoes the sphere's, so the words are as big as the goal's.
+        children.append({"name": "Text", "position": [0, 0.75, -0.6 / d],
+                         "scale": [1 / d, 1 / d, 1 / d], "components": [
+            dict({"type": "WorldText", "text": words, "color": colour, "size": 0.6, "order": 5},
+                 **TEXT_OUTLINE),
+            # An animation of its own: the goal's messages do not freeze it, nor it them.
+            {"type": "GoalPopupText", "effect": effect, "sequenceId": name + " Word",
+             "scaleUp": {"delay": 0, "duration": 0.3, "ease": "OutBack"},
+             "moveUpOnShow": True, "moveUpTarget": 0.5,
+             "moveUp": {"delay": 0.05, "duration": 1.0, "ease": "OutQuad"},
+             "scaleDown": {"delay": 1.1, "duration": 0.25, "ease": "InBack"},
+             "fadeOut": {"delay": 0.9, "duration": 0.4, "ease": "Linear"}}]})
+    return {"name": name, "position": list(position) + [0] * (3 - len(position)),
+            "scale": [d, d, d], "children": [
+                mesh("Sphere", "Sphere", material, (0, 0, 0), tag="Bubble",
+                     extra=[{"type": "SphereCollider", "radius": 0.5},
+                            {"type": "FluidCollider"}, sphere], children=children),
+                mesh("Water Inside", "Sphere", "Materials/Water/BubbleWater", (0, -0.06, 0),
+                     (0.68, 0.52, 0.68),
+                     extra=[{"type": "BubbleWater", "duration": 1.1, "swayAngle": 18}]),
+                {"name": "Nozzle", "rotation": [0, 0, aim], "components": [
+                    {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed,
+                     "width": width, "emitting": False, "seed": seed},
+                    phone_tuning(blueprint, speed, 0.0), {"type": "Emitter"}]}]}

@@ -3,6 +3,7 @@
 #include "goal/text_effect_tags.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/text/text_effect.h"
 #include "platform/text/world_text.h"
@@ -46,7 +47,7 @@ void GoalPopupText::Play() {
     transform().setLocalPosition(_originalPosition);
 
     rv::Sequence& sequence = rv::TweenEngine::of(world()).sequence();
-    sequence.setId(kSequenceId);
+    sequence.setId(sequenceId);
     sequence.append(ScaleUp());
     if (moveUpOnShow) sequence.join(MoveUp());
     sequence.join(ScaleDown());
@@ -55,9 +56,20 @@ void GoalPopupText::Play() {
 
 void GoalPopupText::Stop() {
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
-    if (tweens.isTweeningById(kSequenceId)) tweens.killById(kSequenceId);
+    if (tweens.isTweeningById(sequenceId)) tweens.killById(sequenceId);
     if (tweens.isTweening(&transform())) tweens.kill(&transform());
     if (rv::WorldText* text = _text.get(); text && tweens.isTweening(text)) tweens.kill(text);
+}
+
+void GoalPopupText::MoveTo(rv::Transform* parent) {
+    rv::Transform* old = transform().parent();
+    const rv::Vec3 place = old ? old->transformPoint(_originalPosition) : _originalPosition;
+    const rv::Vec3 from = old ? old->lossyScale() : rv::Vec3(1, 1, 1);
+    const rv::Vec3 to = parent ? parent->lossyScale() : rv::Vec3(1, 1, 1);
+    transform().setParent(parent, true);
+    _originalPosition = parent ? parent->inverseTransformPoint(place) : place;
+    for (int i = 0; i < 3; ++i)
+        if (to[i] != 0.0f) _originalScale[i] *= from[i] / to[i];
 }
 
 rv::Tween& GoalPopupText::ScaleUp() {

@@ -9,6 +9,7 @@
 #include "platform/scene/component.h"
 
 namespace rv {
+class Transform;
 class Tween;
 class WorldText;
 }  // namespace rv
@@ -30,8 +31,8 @@ class GoalPopupText : public rv::Component {
         Wiggle,
     };
 
-    /// The id of every pop-up animation. It is shared, so playing or stopping any pop-up text
-    /// stops the animations of all of them.
+    /// The id of the goal's pop-up animations. It is shared, so playing or stopping any of
+    /// those texts stops the animations of all of them.
     static constexpr const char* kSequenceId = "sequence";
 
     TextEffect effect = TextEffect::None;
@@ -42,12 +43,20 @@ class GoalPopupText : public rv::Component {
     PopUpTextTween moveUp;
     PopUpTextTween scaleDown;
     PopUpTextTween fadeOut;
+    /// The id of its animation: texts of one id stop one another's animations as one plays or
+    /// stops. A word with an id of its own (the word in a bubble) plays out to its end whatever
+    /// the goal's messages do, rather than freezing on the screen when one of them plays.
+    std::string sequenceId = kSequenceId;
 
     /// Starts the animation over: from nothing at the recorded place, colour and text. All four
     /// steps start together; their delays order them in time.
     void Play();
-    /// Kills every pop-up animation and the tweens of this text; it stays as it is.
+    /// Kills every pop-up animation of its id and the tweens of this text; it stays as it is.
     void Stop();
+    /// Moves the text under `parent` (nullptr: the top level) where it stands, and re-expresses
+    /// the place and size it plays from in the new parent's space: played again, it shows where
+    /// and as big as it was placed.
+    void MoveTo(rv::Transform* parent);
 
   protected:
     void onCreate() override;

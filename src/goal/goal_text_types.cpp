@@ -49,7 +49,8 @@ void RegisterGoalTextTypes(rv::TypeRegistry& r) {
         .field("moveUpTarget", &GoalPopupText::moveUpTarget)
         .field("moveUp", &GoalPopupText::moveUp)
         .field("scaleDown", &GoalPopupText::scaleDown)
-        .field("fadeOut", &GoalPopupText::fadeOut);
+        .field("fadeOut", &GoalPopupText::fadeOut)
+        .field("sequenceId", &GoalPopupText::sequenceId);
 
     r.component<GoalPopup>("GoalPopup")
         .field("texts", &GoalPopup::texts)

@@ -139,20 +139,37 @@ int TouchControl::PickHandle() {
     if (!cam || !icons) return -1;
     const rv::Input& input = world().input();
     const rv::Ray ray = cam->screenPointToRay(input.pointerPosition(), input.screenSize());
+    auto movable = [&](int index) {
+        return std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(), index) ==
+               immovablePointsIndexes.end();
+    };
     rv::RaycastHit hit;
-    if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
-                                               pointLayer, rv::TriggerHits::Include))
-        return -1;
-    // The handles are made one per point in global order: a handle's place among the drag
-    // handles' children is its point's global index.
-    rv::Transform* handle = hit.transform;
-    while (handle && handle->parent() != &icons->transform())
-        handle = handle->parent();
-    if (!handle) return -1;
-    const int index = handle->siblingIndex();
-    const bool immovable = std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(),
-                                     index) != immovablePointsIndexes.end();
-    return immovable ? -1 : index;
+    if (rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
+                                              pointLayer, rv::TriggerHits::Include)) {
+        // The handles are made one per point in global order: a handle's place among the drag
+        // handles' children is its point's global index.
+        rv::Transform* handle = hit.transform;
+        while (handle && handle->parent() != &icons->transform())
+            handle = handle->parent();
+        if (handle) return movable(handle->siblingIndex()) ? handle->siblingIndex() : -1;
+    }
+    // A handle is smaller on the screen than a fingertip: a press that misses every handle
+    // takes the one whose middle is nearest on the screen, within minReachPoints.
+    const rv::Vec2 screen = input.screenSize();
+    float best = minReachPoints * input.pointScale();
+    int result = -1;
+    for (int k = 0; k < icons->transform().childCount(); ++k) {
+        rv::Transform* handle = icons->transform().child(k);
+        if (!handle->object().activeInHierarchy() || !movable(k)) continue;
+        const rv::Vec3 s = cam->worldToScreenPoint(handle->position(), screen);
+        if (s.z <= 0) continue;  // behind the camera
+        const float d = glm::distance(rv::Vec2(s.x, s.y), input.pointerPosition());
+        if (d <= best) {
+            best = d;
+            result = k;
+        }
+    }
+    return result;
 }
 
 void TouchControl::CollectActiveSplinePoints() {

@@ -95,7 +95,8 @@ class TouchControl : public rv::Component {
     /// than minReachPoints on screen.
     float Reach();
     void UpdateSplinePosition();
-    /// The handle under the pointer (global index), or -1.
+    /// The handle under the pointer, or else the one nearest it within minReachPoints on the
+    /// screen (global index); -1 for none.
     int PickHandle();
     /// Global index → (spline, local index); the working copy is collected for that spline.
     int SelectGlobal(int globalIndex);

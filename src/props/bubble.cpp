@@ -104,7 +104,7 @@ void BubbleSphere::ShowText(rv::Transform* outside) {
     GoalPopupText* text = _text.get();
     if (!text) return;
     if (text->transform().localScale().x >= 0.01f) return;  // already showing
-    text->transform().setParent(outside, true);
+    text->MoveTo(outside);
     text->Play();
 }
 

@@ -49,8 +49,8 @@ class BubbleSphere : public rv::Component {
 
   private:
     /// Plays the popup text the sphere holds, if any and not already showing. Runs when the
-    /// sphere pops; the text moves to `outside` first (keeping its place), so it outlives the
-    /// bubble.
+    /// sphere pops; the text moves to `outside` first (where and as big as it was placed), so
+    /// it outlives the bubble.
     void ShowText(rv::Transform* outside);
 
     rv::Ref<rv::Camera> _camera;

@@ -147,4 +147,28 @@ TEST(SplineIconsTest, InHandleModeAPressOnAHandleDragsItsPoint) {
     EXPECT_EQ(t.NearestPointIndex(), -1);
 }
 
+TEST(SplineIconsTest, InHandleModeAPressWithinAThumbsReachOfASmallHandleGrabsIt) {
+    // The handles are far smaller on the screen than a fingertip: a press beside one, within
+    // the touch control's reach in points, grabs its point; a press beyond that reach, even on
+    // the ground near the point, grabs nothing.
+    IconsFixture f;
+    f.addSplineAt({4, 0, -4});
+    TouchControl& t = f.startWithIcons(TouchControl::PointSelection::splineIcon);
+    f.world.step(0.02f);  // the handles' colliders enter the physics world
+    const rv::Vec2 screen = f.world.input().screenSize();
+    const rv::Vec3 at = f.camera->worldToScreenPoint(f.handle(1).position(), screen);
+    const float reach = t.minReachPoints * f.world.input().pointScale();
+    struct Case {
+        float offset;  // pixels below the handle's middle
+        int grabbed;   // local index, -1 for none
+    };
+    for (const Case c : {Case{0.6f * reach, 1}, Case{0.95f * reach, 1}, Case{1.3f * reach, -1}}) {
+        f.world.input().pointerPress({at.x, at.y - c.offset});
+        f.frame();
+        EXPECT_EQ(t.NearestPointIndex(), c.grabbed) << c.offset << " px below the handle";
+        f.world.input().pointerRelease({at.x, at.y - c.offset});
+        f.frame();
+    }
+}
+
 }  // namespace

@@ -208,7 +208,10 @@ TEST_P(LevelWords, OnAnUprightPhoneEveryWordIsLargeAndOutlinedEnoughToRead) {
         if (!camera || !font) return;
         const rv::Vec2 size = world.input().screenSize();
         for (rv::WorldText* text : world.findAll<rv::WorldText>()) {
-            if (!text->drawVisible() || text->color.a < 0.9f) continue;
+            // A word shrunk to nothing (one waiting in a bubble for its pop) shows nothing.
+            if (!text->drawVisible() || text->color.a < 0.9f ||
+                text->transform().lossyScale().y == 0.0f)
+                continue;
             ++seen;
             const float enlarge = text->screenEnlargement(*camera, size, 1.0f);
             const rv::Vec3 o = text->transform().position();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_types.h"
+#include "goal/goal_popup_text.h"
 #include "platform/base/log.h"
 #include "platform/fluid/fluid_blueprint.h"
 #include "platform/fluid/fluid_collider.h"
@@ -11,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/text/world_text.h"
 #include "props/bubble.h"
 
 namespace {
@@ -73,6 +75,63 @@ TEST(BubbleTest, ATapPopsOnlyTheBubbleHitOnceAndLetsTheWaterOut) {
     // Tapping where it was does nothing more.
     f.tap({-3, 0, 0});
     EXPECT_FALSE(other.callOnce);
+}
+
+TEST(BubbleSphereTest, ItsWordShowsWhereAndAsBigAsPlacedAndPlaysOutBesideTheGoalsMessages) {
+    // A bubble grown to twice its size, its sphere inside it, and the word under the sphere:
+    // a unit above the bubble's middle and, through the bubble's scale, one unit high.
+    BubbleFixture f;
+    rv::SceneObject& level = f.world.createObject("Level");
+    rv::SceneObject& bubble = f.world.createObject("Bubble");
+    bubble.transform().setParent(&level.transform());
+    bubble.transform().setPosition({2, 1, 0});
+    bubble.transform().setLocalScale({2, 2, 2});
+    bubble.addComponent<rv::FluidCollider>();
+    rv::SceneObject& sphere = f.world.createObject("Sphere");
+    sphere.setTag("Bubble");
+    sphere.transform().setParent(&bubble.transform(), false);
+    sphere.addComponent<rv::SphereCollider>().radius = 0.5f;
+    BubbleSphere& pop = sphere.addComponent<BubbleSphere>();
+    rv::SceneObject& nozzle = f.world.createObject("Nozzle");
+    nozzle.transform().setParent(&bubble.transform(), false);
+    nozzle.addComponent<rv::FluidEmitter>().blueprint = f.blueprint;
+    nozzle.getComponent<rv::FluidEmitter>()->emitting = false;
+    rv::SceneObject& word = f.world.createObject("Word");
+    word.transform().setParent(&sphere.transform(), false);
+    word.transform().setLocalPosition({0, 0.5f, 0});
+    word.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    word.addComponent<rv::WorldText>().text = "Splash!";
+    GoalPopupText& text = word.addComponent<GoalPopupText>();
+    text.moveUpOnShow = false;
+    text.scaleUp = {0, 0.2f, rv::Ease::Linear};
+    text.scaleDown = {1.0f, 0.2f, rv::Ease::Linear};
+    text.fadeOut = {1.0f, 0.2f, rv::Ease::Linear};
+    text.sequenceId = "Splash";
+    // A goal message beside it, with the shared id of the goal's messages.
+    rv::SceneObject& message = f.world.createObject("Message");
+    message.addComponent<rv::WorldText>().text = "Good";
+    GoalPopupText& goal = message.addComponent<GoalPopupText>();
+    for (int i = 0; i < 100; ++i)
+        f.world.step(0.02f);  // both played once as they came, and are gone
+    ASSERT_LT(word.transform().localScale().x, 0.01f);
+
+    f.tap({2, 1, 0});
+    ASSERT_TRUE(pop.callOnce);
+    for (int i = 0; i < 15; ++i)
+        f.world.step(0.02f);  // 0.3 s: grown, and the bubble hidden
+    ASSERT_FALSE(bubble.activeSelf());
+    EXPECT_EQ(word.transform().parent(), &level.transform());
+    const rv::Vec3 at = word.transform().position();
+    EXPECT_NEAR(at.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 2.0f, 1e-3f);
+    EXPECT_NEAR(word.transform().lossyScale().y, 1.0f, 1e-3f);
+
+    // The goal's message plays while the word shows: the word still plays out to its end.
+    goal.Play();
+    for (int i = 0; i < 60; ++i)
+        f.world.step(0.02f);
+    EXPECT_LT(word.transform().localScale().x, 0.01f) << "the word is stuck on the screen";
+    EXPECT_LT(word.getComponent<rv::WorldText>()->color.a, 0.01f);
 }
 
 TEST(BubbleTest, NothingPopsBeyondTheRayRange) {

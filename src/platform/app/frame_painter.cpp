@@ -6,7 +6,8 @@
 namespace rv {
 
 void paintFrame(World& world, Renderer& renderer, IVec2 viewport) {
-    renderer.drawScene(world, viewport);
+    renderer.drawScene(world, viewport,
+                       [&] { drawUserInterface(world, renderer, viewport, UiLayer::BehindScene); });
     drawUserInterface(world, renderer, viewport);
     renderer.endFrame();
 }

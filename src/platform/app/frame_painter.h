@@ -1,5 +1,6 @@
 #pragma once
-// One picture of the world: its scene through the main camera, then its user interface on top.
+// One picture of the world: its backdrop canvases, its scene through the main camera, then its
+// user interface on top.
 // Every front end that draws (window, screenshots, tests) draws through this.
 #include "platform/base/math.h"
 

@@ -322,7 +322,7 @@ Mat4 drawnModel(const SceneObject& o, const Mat4& model, float blend) {
 }
 }  // namespace
 
-void Renderer::drawScene(World& world, IVec2 viewport) {
+void Renderer::drawScene(World& world, IVec2 viewport, const std::function<void()>& backdrop) {
     if (!meshProgram_) setUp();
     if (++frames_ % 120 == 0) dropDeadResources();
     stats_ = {};
@@ -335,6 +335,11 @@ void Renderer::drawScene(World& world, IVec2 viewport) {
     const Color bg = camera ? camera->background : Color(0.1f, 0.1f, 0.12f, 1);
     gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (backdrop) {
+        backdrop();
+        batch_.flush();
+        gl::DepthMask(GL_TRUE);
+    }
     if (!camera) return;
 
     const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / viewport.y : 1.0f;

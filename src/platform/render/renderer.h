@@ -5,6 +5,7 @@
 //
 // Needs a current OpenGL ES 3.0 context for its whole life (see GlContext).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,8 +37,10 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     /// Clears the view of `viewport` pixels and draws the world's scene from its main camera
-    /// (only the clear when there is no camera). Starts the frame's counters.
-    void drawScene(World& world, IVec2 viewport);
+    /// (only the clear when there is no camera). Starts the frame's counters. `backdrop`, when
+    /// given, draws right after the clear, behind everything in the scene (it may use the
+    /// screen pass).
+    void drawScene(World& world, IVec2 viewport, const std::function<void()>& backdrop = {});
     /// Starts the screen-space pass: pixel coordinates from the bottom-left corner, no depth.
     QuadBatch& beginScreenPass(IVec2 viewport);
     /// Sends what is pending; the frame's counters are complete after it.

@@ -15,6 +15,9 @@ class Canvas : public Component {
     float matchWidthOrHeight = 0.5f;
     /// Canvases with higher orders draw on top.
     int sortingOrder = 0;
+    /// Drawn before the scene, behind everything in it (a level's backdrop picture). Its
+    /// graphics take no presses: what the pointer reaches there is the scene in front of them.
+    bool behindScene = false;
 
     /// Pixels per canvas unit on a screen of `screen` pixels.
     float scaleFor(Vec2 screen) const;

@@ -22,12 +22,22 @@ void Image::drawUi(UiDrawContext& context) {
     c.a *= context.alpha;
     if (c.a <= 0) return;
     context.batch.setTexture(t);
+    const Vec2 size = context.max - context.min;
+    if (cover && t && t->width() > 0 && t->height() > 0 && size.x > 0 && size.y > 0) {
+        // The share of the picture that shows along each axis: all of it along the axis that
+        // binds, the middle of it along the other.
+        const float picture = static_cast<float>(t->width()) / static_cast<float>(t->height());
+        const float rect = size.x / size.y;
+        const Vec2 shown = rect > picture ? Vec2(1, picture / rect) : Vec2(rect / picture, 1);
+        const Vec2 from = (Vec2(1, 1) - shown) * 0.5f;
+        context.batch.rect(context.min, context.max, 0, from, from + shown, c);
+        return;
+    }
     if (border <= 0 || !t || t->width() <= 0 || t->height() <= 0) {
         context.batch.rect(context.min, context.max, 0, {0, 0}, {1, 1}, c);
         return;
     }
     // Nine pieces: corners at their own size, edges stretched one way, the middle both ways.
-    const Vec2 size = context.max - context.min;
     const float edge = std::min({border * context.scale, size.x * 0.5f, size.y * 0.5f});
     const Vec2 uvEdge(border / t->width(), border / t->height());
     const float xs[4] = {context.min.x, context.min.x + edge, context.max.x - edge, context.max.x};

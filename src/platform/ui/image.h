@@ -21,6 +21,10 @@ class Image : public Component, public UiGraphic {
     /// Edge of the picture, in its pixels, kept unstretched at every corner (rounded panels);
     /// 0 stretches the whole picture.
     float border = 0;
+    /// The picture keeps its shape and covers the whole rectangle: scaled until both sides
+    /// reach it, the overflow cut off evenly on the two sides that stick out (a backdrop on
+    /// any screen shape). Without it the picture is stretched to the rectangle.
+    bool cover = false;
     /// Presses on it reach its button and stop there.
     bool raycastTarget = true;
 

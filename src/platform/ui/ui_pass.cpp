@@ -24,31 +24,36 @@ void walk(SceneObject& o, bool isRoot, const std::function<void(Component&, UiGr
 }
 }  // namespace
 
-void forEachUiGraphic(World& world, const std::function<void(Component&, UiGraphic&)>& fn) {
+void forEachUiGraphic(World& world, const std::function<void(Component&, UiGraphic&)>& fn,
+                      UiLayer layer) {
+    const bool behind = layer == UiLayer::BehindScene;
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.findAll<Canvas>())
-        if (c->isActiveAndEnabled()) canvases.push_back(c);
+        if (c->isActiveAndEnabled() && c->behindScene == behind) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases)
         walk(c->object(), true, fn);
 }
 
-void drawUserInterface(World& world, Renderer& renderer, IVec2 viewport) {
+void drawUserInterface(World& world, Renderer& renderer, IVec2 viewport, UiLayer layer) {
     QuadBatch& batch = renderer.beginScreenPass(viewport);
     const Vec2 screen(viewport);
-    forEachUiGraphic(world, [&](Component& c, UiGraphic& g) {
-        const ScreenRect r = screenRectOf(c.transform(), screen);
-        const Canvas* canvas = canvasOf(c.transform());
-        UiDrawContext context{renderer,
-                              batch,
-                              world,
-                              r.min,
-                              r.max,
-                              canvas ? canvas->scaleFor(screen) : 1.0f,
-                              groupAlpha(c.transform())};
-        if (context.alpha > 0) g.drawUi(context);
-    });
+    forEachUiGraphic(
+        world,
+        [&](Component& c, UiGraphic& g) {
+            const ScreenRect r = screenRectOf(c.transform(), screen);
+            const Canvas* canvas = canvasOf(c.transform());
+            UiDrawContext context{renderer,
+                                  batch,
+                                  world,
+                                  r.min,
+                                  r.max,
+                                  canvas ? canvas->scaleFor(screen) : 1.0f,
+                                  groupAlpha(c.transform())};
+            if (context.alpha > 0) g.drawUi(context);
+        },
+        layer);
     batch.flush();
 }
 

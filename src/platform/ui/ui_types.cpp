@@ -12,7 +12,8 @@ void registerUiTypes(TypeRegistry& r) {
     r.component<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("sortingOrder", &Canvas::sortingOrder);
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("behindScene", &Canvas::behindScene);
     r.component<CanvasGroup>("CanvasGroup")
         .field("alpha", &CanvasGroup::alpha)
         .field("interactable", &CanvasGroup::interactable);
@@ -20,6 +21,7 @@ void registerUiTypes(TypeRegistry& r) {
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("border", &Image::border)
+        .field("cover", &Image::cover)
         .field("raycastTarget", &Image::raycastTarget);
     r.component<Button>("Button")
         .field("target", &Button::target)

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/render/gl_test_fixture.h"
 #include "platform/render/render_types.h"
+#include "platform/render/texture.h"
 #include "platform/scene/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pass.h"
 #include "platform/ui/ui_types.h"
 
 namespace {
@@ -162,6 +164,76 @@ TEST_F(UiDrawTest, LaterSiblingsCoverEarlierOnesAndTheSceneBelow) {
     EXPECT_TRUE(near(at(24, 24), {255, 0, 0}));
     EXPECT_TRUE(near(at(4, 4), {0, 0, 255}));
 }
+
+TEST_F(UiDrawTest, ABackdropCanvasIsDrawnBehindTheSceneAndTakesNoPress) {
+    addQuad({0, 0, 0}, 4, unlit({0, 0, 1, 1}));
+    rv::SceneObject& back = uiObject(world, "Backdrop", nullptr, stretch());
+    back.addComponent<rv::Canvas>().behindScene = true;
+    rv::SceneObject& picture = uiObject(world, "Picture", &back.transform(), stretch());
+    picture.addComponent<rv::Image>().color = {1, 0, 0, 1};
+    draw();
+    EXPECT_TRUE(near(centre(), {0, 0, 255})) << "the scene stands in front of the backdrop";
+    EXPECT_TRUE(near(at(2, 2), {255, 0, 0})) << "the backdrop fills the rest of the view";
+    // The same image on an ordinary canvas covers the scene and takes presses.
+    rv::UiEvents& events = world.service<rv::UiEvents>();
+    EXPECT_EQ(events.hit({32, 24}), nullptr);
+    back.getComponent<rv::Canvas>()->behindScene = false;
+    draw();
+    EXPECT_TRUE(near(centre(), {255, 0, 0}));
+    EXPECT_EQ(events.hit({32, 24}), picture.getComponent<rv::Image>());
+}
+
+struct CoverCase {
+    const char* name;
+    int width, height;          // of the picture, in cells of one colour each
+    rv::Vec2 left, right;       // view pixels expected to show the first and last cells that show
+    int firstShown, lastShown;  // cell indexes, counted along the cut axis
+};
+
+class CoverTest : public UiDrawTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoverTest, APictureCoveringTheScreenKeepsItsShapeAndLosesItsEdgesEvenly) {
+    // A picture of cells, each a grey of its own index along the axis that is cut.
+    const CoverCase& c = GetParam();
+    const bool wide = c.width > c.height;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const auto v = static_cast<uint8_t>(40 * (wide ? x : y));
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    auto texture = std::make_shared<rv::Texture>(c.width, c.height, std::move(rgba));
+    texture->smooth = false;
+    rv::Image& image =
+        uiObject(world, "Picture", &canvas->transform(), stretch()).addComponent<rv::Image>();
+    image.texture = texture;
+    image.cover = true;
+    draw();
+    const rv::Vec2 l = c.left, r = c.right;
+    const int first = 40 * c.firstShown, last = 40 * c.lastShown;
+    EXPECT_TRUE(near(at(static_cast<int>(l.x), static_cast<int>(l.y)), {first, first, first}))
+        << c.name;
+    EXPECT_TRUE(near(at(static_cast<int>(r.x), static_cast<int>(r.y)), {last, last, last}))
+        << c.name;
+    // Stretched, the same picture would show its outer cells at those edges.
+    image.cover = false;
+    draw();
+    EXPECT_TRUE(near(at(static_cast<int>(l.x), static_cast<int>(l.y)), {0, 0, 0})) << c.name;
+}
+
+// The view is 64 x 48 (4:3). A 6 x 1 picture shows the middle 2/9 of its width: parts of its
+// cells 2 and 3 only. A 1 x 6 picture shows the middle 1/8 of its height: parts of its rows 2
+// (above) and 3 (below), counted from the top.
+INSTANTIATE_TEST_SUITE_P(Shapes, CoverTest,
+                         ::testing::Values(CoverCase{"wide picture", 6, 1, {1, 24}, {62, 24}, 2, 3},
+                                           CoverCase{
+                                               "tall picture", 1, 6, {32, 46}, {32, 1}, 2, 3}),
+                         [](const ::testing::TestParamInfo<CoverCase>& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 /// Counts calls of its method "Hit".
 class HitCounter : public rv::Component {
