@@ -169,6 +169,7 @@ Outcome playInput(const std::string& level, const std::string& inputFile, float 
     std::vector<std::pair<rv::Transform*, rv::Vec3>> marks;
     GlassFaces* glass = nullptr;
     rv::Vec3 glassScale{0, 0, 0};
+    rv::FluidSolver* water = nullptr;
     for (long f = 1; f <= frames; ++f) {
         if (script) script->apply(f, world.input());
         if (hook) hook(world, f);
@@ -182,6 +183,9 @@ Outcome playInput(const std::string& level, const std::string& inputFile, float 
             glassScale = glass->transform().localScale();
             out.glassPush = glm::length(glass->punchForce);
         }
+        // The most water the level held at once: water that later drains away was still made.
+        if (!water) water = world.findFirst<rv::FluidSolver>();
+        if (water) out.particles = std::max(out.particles, water->activeCount());
         if (glass)
             out.glassFurthest = std::max(out.glassFurthest,
                                          glm::length(glass->transform().localScale() - glassScale));
@@ -199,8 +203,6 @@ Outcome playInput(const std::string& level, const std::string& inputFile, float 
     if (glass) out.glassSwell = glm::length(glass->transform().localScale() - glassScale);
     if (GoalScore* score = world.findFirst<GoalScore>()) out.score = score->score;
     if (GoalEndTrigger* end = world.findFirst<GoalEndTrigger>()) out.ended = end->ended();
-    if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
-        out.particles = solver->activeCount();
     for (const auto& line : rv::Log::lines())
         if (line.level != rv::LogLevel::Info) out.problems += line.text + "\n";
     std::filesystem::remove_all(data);

@@ -16,7 +16,7 @@ struct Outcome {
     int score = 0;
     bool ended = false;   // the end countdown ran out and measuring began
     bool screen = false;  // the level-complete screen opened
-    int particles = 0;    // water made by the level
+    int particles = 0;    // water made by the level: the most it held at once
     float markSwell = 0;  // how far the meter's marks ended from their own scale
     float glassPush = 0;  // the glass's punch, and the furthest its scale was seen from its own
     float glassFurthest = 0;
