@@ -7,6 +7,7 @@
 #include "platform/base/lifetime.h"
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
+#include "platform/text/text_effect.h"
 
 namespace rv {
 class Tween;
@@ -15,20 +16,8 @@ class WorldText;
 
 class GoalPopupText : public rv::Component {
   public:
-    enum class TextEffect {
-        None,
-        Bounce,
-        Dangle,
-        Fade,
-        Pendulum,
-        Size,
-        Slide,
-        Swing,
-        Rainbow,
-        Rotate,
-        Wave,
-        Wiggle,
-    };
+    /// The text animator's effects (platform/text/text_effect.h).
+    using TextEffect = rv::TextEffect;
 
     /// The id of every pop-up animation. It is shared, so playing or stopping any pop-up text
     /// stops the animations of all of them.
