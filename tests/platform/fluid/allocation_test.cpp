@@ -1,7 +1,7 @@
 // Once the water has reached its largest size, a step allocates nothing.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "fluid_fixture.h"
 
 namespace fluidtest {

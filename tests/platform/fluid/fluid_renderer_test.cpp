@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "fluid_fixture.h"
 #include "platform/fluid/fluid_renderer.h"
 #include "platform/render/camera.h"
