@@ -7,7 +7,6 @@
 #include "platform/assets/scene_builder.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
-#include "platform/render/gl_test_fixture.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/reflection.h"
 #include "platform/ui/button.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_types.h"
+#include "support/gl_test_fixture.h"
 
 namespace {
 
