@@ -5,8 +5,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
-# How long `make fuzz` runs the libFuzzer targets (side by side, built in $(ASAN_DIR)/), and how
-# long CI runs them.
+# The libFuzzer build (clang), how long `make fuzz` runs its targets side by side, and how long
+# CI runs them.
+FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 CI_FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = content save input options
@@ -25,11 +26,13 @@ TEST_TIMEOUT ?= 600
 # rebuild everything.
 CONFIGURE_MAIN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_WERROR=ON
 # -O1 with line tables: sanitizer builds compile much faster than at -O2 and still give
-# readable reports. clang, with the code instrumented for libFuzzer as well: the tests, the soak
-# and the fuzz targets come from one compile of the sources.
-CONFIGURE_ASAN = CC=clang CXX=clang++ cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug \
-	-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRIVULET_SANITIZE=ON -DRIVULET_FUZZ=ON -DRIVULET_WERROR=ON \
-	-DRIVULET_BENCH=OFF
+# readable reports.
+CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	-DRIVULET_SANITIZE=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF
+# Everything instrumented for libFuzzer and the sanitizers, at -O1 as above (it compiles in
+# about half the time of -O2); only the fuzz targets and what they link are built.
+CONFIGURE_FUZZ = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF
 CONFIGURE_BENCH = cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_TESTS=OFF \
 	-DRIVULET_BENCH=ON
 
@@ -57,12 +60,12 @@ help:
 	@echo "make sanitize      the tests under AddressSanitizer and UBSan ($(ASAN_DIR)/)"
 	@echo "make bench         build and run the benchmarks ($(BENCH_DIR)/)"
 	@echo "make fuzz          run the libFuzzer targets side by side for FUZZ_SECONDS (default"
-	@echo "                   $(FUZZ_SECONDS)) ($(ASAN_DIR)/); make ci-fuzz: for $(CI_FUZZ_SECONDS)s, as CI does"
+	@echo "                   $(FUZZ_SECONDS)) ($(FUZZ_DIR)/); make ci-fuzz: for $(CI_FUZZ_SECONDS)s, as CI does"
 	@echo "make soak          every level with random input for SOAK_FRAMES (default $(SOAK_FRAMES)) frames,"
 	@echo "                   under the sanitizers ($(ASAN_DIR)/)"
 	@echo "make format        reformat src, tests and bench"
 	@echo "make format-check  fail if any file is not formatted"
-	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/ and $(BENCH_DIR)/"
+	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/, $(BENCH_DIR)/ and $(FUZZ_DIR)/"
 	@echo "make web           build the browser version into $(WEB_DIR)/ (WebAssembly, WebGL 2)"
 	@echo "make serve-web     build it and serve it at http://$(HOST):$(PORT)/ (HOST=0.0.0.0: the"
 	@echo "                   local network, to play on a phone; PORT=N another port)"
@@ -90,9 +93,9 @@ sanitize: deps
 		-j$(JOBS)
 
 fuzz: deps
-	$(CONFIGURE_ASAN)
-	cmake --build $(ASAN_DIR) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@bash scripts/fuzz.sh $(ASAN_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	$(CONFIGURE_FUZZ)
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 ci-fuzz:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
@@ -118,7 +121,7 @@ format-check:
 	clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
 
 web:
 	@JOBS=$(JOBS) RIVULET_WEB_DEPS=$(WEB_DEPS) bash scripts/web-deps.sh
