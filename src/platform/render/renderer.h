@@ -15,6 +15,7 @@
 
 namespace rv {
 
+class Camera;
 class World;
 class Mesh;
 class Material;
@@ -69,6 +70,15 @@ class Renderer {
     void drawMeshes(World& world, const MeshDraw* draws, size_t count, const Mat4& viewProjection,
                     Vec3 eye);
     void dropDeadResources();
+    // The steps of drawScene: the view cleared (the main camera, or nullptr when there is none),
+    // what is drawn gathered, then the opaque pass and the blended pass.
+    struct SceneView;
+    Camera* clearView(World& world, IVec2 viewport);
+    void collectDrawn(SceneView& view);
+    void drawOpaque(SceneView& view);
+    void drawBlended(SceneView& view);
+    /// Draws the waiting group of meshes in one call.
+    void flushGroup(SceneView& view);
 
     QuadBatch batch_;
     RenderStats stats_;
