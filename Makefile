@@ -5,10 +5,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
-# The libFuzzer build (clang), and how long `make fuzz` runs each target.
+# The libFuzzer build (clang), how long `make fuzz` runs its targets side by side, and how long
+# CI runs them.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
+CI_FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = content save input options
+# Frames a level that `make soak` plays (CI plays the short soak among the tests).
+SOAK_FRAMES ?= 20000
 # The browser build, and the cache of SDL2 and Bullet compiled for it (kept across `make clean`).
 WEB_DIR ?= build-web
 WEB_DEPS ?= $(if $(RIVULET_WEB_DEPS),$(RIVULET_WEB_DEPS),$(HOME)/.cache/rivulet-web)
@@ -25,9 +29,10 @@ CONFIGURE_MAIN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET
 # readable reports.
 CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
 	-DRIVULET_SANITIZE=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF
-# Everything instrumented for libFuzzer and the sanitizers; tests and benchmarks are not needed.
-CONFIGURE_FUZZ = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	-DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF
+# Everything instrumented for libFuzzer and the sanitizers, at -O1 as above (it compiles in
+# about half the time of -O2); only the fuzz targets and what they link are built.
+CONFIGURE_FUZZ = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF
 # ThreadSanitizer on the tests of what runs on several threads (the worker pool, the fluid).
 TSAN_DIR ?= build-tsan
 CONFIGURE_TSAN = cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
@@ -58,7 +63,7 @@ CONFIGURE_WEB_THREADS = $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_DIR) \
 	-DRIVULET_WEB_THREADS=ON
 WEB_THREADS_FILES = index-threads.js index-threads.wasm index-threads.data index-threads.worker.js
 
-.PHONY: help deps play test sanitize tsan fuzz format format-check bench clean web serve-web web-test \
+.PHONY: help deps play test sanitize tsan fuzz ci-fuzz soak format format-check bench clean web serve-web web-test \
 	web-screenshot
 
 help:
@@ -67,7 +72,10 @@ help:
 	@echo "make sanitize      the tests under AddressSanitizer and UBSan ($(ASAN_DIR)/)"
 	@echo "make tsan          the worker pool's and the fluid's tests under ThreadSanitizer ($(TSAN_DIR)/)"
 	@echo "make bench         build and run the benchmarks ($(BENCH_DIR)/)"
-	@echo "make fuzz          run each libFuzzer target for FUZZ_SECONDS (default $(FUZZ_SECONDS)) ($(FUZZ_DIR)/)"
+	@echo "make fuzz          run the libFuzzer targets side by side for FUZZ_SECONDS (default"
+	@echo "                   $(FUZZ_SECONDS)) ($(FUZZ_DIR)/); make ci-fuzz: for $(CI_FUZZ_SECONDS)s, as CI does"
+	@echo "make soak          every level with random input for SOAK_FRAMES (default $(SOAK_FRAMES)) frames,"
+	@echo "                   under the sanitizers ($(ASAN_DIR)/)"
 	@echo "make format        reformat src, tests and bench"
 	@echo "make format-check  fail if any file is not formatted"
 	@echo "make clean         remove $(BUILD_DIR)/, $(ASAN_DIR)/, $(BENCH_DIR)/, $(FUZZ_DIR)/ and $(TSAN_DIR)/"
@@ -107,6 +115,14 @@ fuzz: deps
 	$(CONFIGURE_FUZZ)
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+ci-fuzz:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+
+soak: deps
+	$(CONFIGURE_ASAN)
+	cmake --build $(ASAN_DIR) -j$(JOBS) --target rivulet-soak
+	$(SANITIZER_ENV) ./$(ASAN_DIR)/tests/rivulet-soak --frames $(SOAK_FRAMES)
 
 bench: deps
 	$(CONFIGURE_BENCH)

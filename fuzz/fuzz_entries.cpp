@@ -17,8 +17,6 @@
 #include "platform/input/input.h"
 #include "platform/scene/reflection.h"
 #include "platform/store/key_value_store.h"
-#include "platform/text/text_types.h"
-#include "platform/ui/ui_types.h"
 
 namespace rvfuzz {
 namespace fs = std::filesystem;
@@ -31,8 +29,6 @@ struct Setup {
     Setup() {
         rv::TypeRegistry& r = rv::TypeRegistry::global();
         Game::RegisterTypes(r);
-        if (!r.find("Canvas")) rv::registerUiTypes(r);
-        if (!r.find("Label")) rv::registerTextTypes(r);
         rv::Log::setEcho(false);
         std::string pattern = (fs::temp_directory_path() / "rivulet-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target for a set time, seeded from the shipped content, the test fixtures
-# and the kept findings. Usage: scripts/fuzz.sh BUILD_DIR SECONDS TARGET...
+# Runs the libFuzzer targets side by side for a set time, seeded from the shipped content, the
+# test fixtures and the kept findings. Usage: scripts/fuzz.sh BUILD_DIR SECONDS TARGET...
 # A finding (a crash, a sanitizer report, a leak, a hang) is saved under BUILD_DIR/findings/
 # and fails the run: keep it in tests/fixtures/fuzz/<target>/ once mended, so the ordinary
 # tests replay it.
@@ -12,8 +12,10 @@ shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 summary=()
+targets=("$@")
+pids=()
 
-for target in "$@"; do
+for target in "${targets[@]}"; do
   binary="$build/fuzz_$target"
   if [ ! -x "$binary" ]; then
     echo "fuzz: $binary is missing" >&2
@@ -54,8 +56,16 @@ for target in "$@"; do
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$binary" "$corpus" "$seeds" -dict="$root/fuzz/rivulet.dict" -max_total_time="$seconds" \
     -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "${extra[@]}" >"$log" 2>&1
+    "${extra[@]}" >"$log" 2>&1 &
+  pids+=("$!")
+done
+
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  wait "${pids[$i]}"
   code=$?
+  log="$build/fuzz-$target.log"
+  findings="$build/findings/$target"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   kept=$(find "$findings" -type f | wc -l)
   if [ "$code" -ne 0 ] || [ "$kept" -ne 0 ]; then

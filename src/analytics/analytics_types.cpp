@@ -4,13 +4,11 @@
 #include "platform/assets/assets.h"
 #include "platform/scene/reflection.h"
 #include "platform/sdk/sdk_settings.h"
-#include "platform/sdk/sdk_types.h"
 
 namespace Analytics {
 
 void RegisterAnalyticsTypes(rv::TypeRegistry& registry) {
     registry.component<LevelAnalytics>("LevelAnalytics");
-    rv::registerSdkTypes(registry);
     rv::setSdkSettingsReader([](rv::World& world, const std::string& path,
                                 std::type_index type) -> std::shared_ptr<rv::Asset> {
         std::string problem;

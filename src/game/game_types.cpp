@@ -6,28 +6,14 @@
 #include "goal/goal_types.h"
 #include "ground/ground_types.h"
 #include "levelflow/levelflow_types.h"
-#include "platform/director/director_types.h"
-#include "platform/fluid/fluid_types.h"
-#include "platform/physics/physics_types.h"
-#include "platform/render/render_types.h"
 #include "platform/scene/reflection.h"
-#include "platform/spline/spline_types.h"
-#include "platform/text/text_types.h"
-#include "platform/tween/tween_types.h"
-#include "platform/ui/ui_types.h"
+#include "platform/types/platform_types.h"
 #include "props/props_types.h"
 
 namespace Game {
 
 void RegisterTypes(rv::TypeRegistry& registry) {
-    rv::registerPhysicsTypes(registry);
-    rv::registerRenderTypes(registry);
-    rv::registerUiTypes(registry);
-    rv::registerTextTypes(registry);
-    rv::registerDirectorTypes(registry);
-    rv::registerFluidTypes(registry);
-    rv::registerSplineTypes(registry);
-    rv::registerTweenTypes(registry);
+    rv::registerPlatformTypes(registry);
 
     using namespace Tavo::Core;
     registry.component<Manager::ManagersController>("ManagersController");

@@ -7,7 +7,8 @@ class TypeRegistry;
 
 namespace Game {
 
-/// Registers every component, settings asset and record type of the game.
+/// Registers every component, settings asset and record type of the game, after the platform's
+/// own (rv::registerPlatformTypes).
 void RegisterTypes(rv::TypeRegistry& registry);
 
 }  // namespace Game

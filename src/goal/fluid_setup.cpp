@@ -8,7 +8,6 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "props/bubble.h"
 
 void BlueprintMobileBuild::onFirstFrame() {
     _solverUpdater.reset(getComponent<rv::FluidUpdater>());
@@ -67,6 +66,16 @@ void WaterCollision::onDisable() {
     _sound.stop(world());
 }
 
+// The bubble and the goal's end trigger answer by name, so the water needs no knowledge of the
+// props or the goal's parts: the first component of `owner` that has the method runs it.
+static void invokeFirst(rv::SceneObject& owner, std::string_view method) {
+    for (const auto& c : owner.components())
+        if (c->hasMethod(method)) {
+            c->invokeMethod(method);
+            return;
+        }
+}
+
 void WaterCollision::Solver_OnContacts(rv::FluidSolver& sender, const rv::FluidContacts& contacts) {
     _sound.step(world(), sender, contacts, world().time().fixedDeltaTime);
     rv::FluidColliderWorld& colliders = rv::FluidColliderWorld::of(world());
@@ -83,16 +92,9 @@ void WaterCollision::Solver_OnContacts(rv::FluidSolver& sender, const rv::FluidC
                     a.actor->life()[static_cast<size_t>(a.index)] = 0;
             }
         } else if (owner.compareTag("Bubble")) {
-            if (!enableBubbleCollision) continue;
-            if (BubbleSphere* sphere = owner.getComponent<BubbleSphere>())
-                if (!sphere->callOnce) sphere->Pop();
+            if (enableBubbleCollision) invokeFirst(owner, "WaterPop");
         } else if (owner.compareTag("Goal")) {
-            // The goal's end trigger answers by name, so the water needs no knowledge of the goal.
-            for (const auto& c : owner.components())
-                if (c->hasMethod("GoalTrigger")) {
-                    c->invokeMethod("GoalTrigger");
-                    break;
-                }
+            invokeFirst(owner, "GoalTrigger");
         }
     }
 }

@@ -53,8 +53,8 @@ class BlueprintMobileBuild : public rv::Component {
 };
 
 /// Turns water contacts into game events: "WaterDestroy" removes the particle, "Bubble" pops the
-/// bubble (when enabled), "Goal" restarts the goal's end countdown; and gives the water its
-/// sound (the pour and the splashes).
+/// bubble (when enabled; its method "WaterPop"), "Goal" restarts the goal's end countdown (its
+/// method "GoalTrigger"); and gives the water its sound (the pour and the splashes).
 class WaterCollision : public rv::Component {
   public:
     bool enableBubbleCollision = false;

@@ -1,6 +1,5 @@
 #include "goal/goal_popup_text.h"
 
-#include "goal/text_effect_tags.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -33,7 +32,7 @@ void GoalPopupText::onDisable() {
 }
 
 std::string GoalPopupText::Effect() const {
-    return TextEffectTag(static_cast<int>(effect));
+    return std::string(rv::textEffectTag(effect));
 }
 
 void GoalPopupText::Play() {

@@ -7,6 +7,7 @@
 #include "platform/base/lifetime.h"
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
+#include "platform/text/text_effect.h"
 
 namespace rv {
 class Transform;
@@ -16,20 +17,8 @@ class WorldText;
 
 class GoalPopupText : public rv::Component {
   public:
-    enum class TextEffect {
-        None,
-        Bounce,
-        Dangle,
-        Fade,
-        Pendulum,
-        Size,
-        Slide,
-        Swing,
-        Rainbow,
-        Rotate,
-        Wave,
-        Wiggle,
-    };
+    /// The text animator's effects (platform/text/text_effect.h).
+    using TextEffect = rv::TextEffect;
 
     /// The id of the goal's pop-up animations. It is shared, so playing or stopping any of
     /// those texts stops the animations of all of them.

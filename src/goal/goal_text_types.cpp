@@ -10,31 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/scene/reflection.h"
 
-namespace {
-
-// The two text-effect enumerations share their names and numbers.
-template <class E>
-void registerTextEffect(rv::TypeRegistry& r) {
-    r.enumeration<E>({{"None", E::None},
-                      {"Bounce", E::Bounce},
-                      {"Dangle", E::Dangle},
-                      {"Fade", E::Fade},
-                      {"Pendulum", E::Pendulum},
-                      {"Size", E::Size},
-                      {"Slide", E::Slide},
-                      {"Swing", E::Swing},
-                      {"Rainbow", E::Rainbow},
-                      {"Rotate", E::Rotate},
-                      {"Wave", E::Wave},
-                      {"Wiggle", E::Wiggle}});
-}
-
-}  // namespace
-
 void RegisterGoalTextTypes(rv::TypeRegistry& r) {
-    registerTextEffect<GoalPopupText::TextEffect>(r);
-    registerTextEffect<SimpleTextEffects::TextEffect>(r);
-
     r.component<GoalTextController>("GoalTextController")
         .field("texts", &GoalTextController::texts);
 

@@ -1,12 +1,11 @@
 #include "goal/simple_text_effects.h"
 
-#include "goal/text_effect_tags.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/text/world_text.h"
 
 std::string SimpleTextEffects::Effect() const {
-    return TextEffectTag(static_cast<int>(effect));
+    return std::string(rv::textEffectTag(effect));
 }
 
 void SimpleTextEffects::onFirstFrame() {

@@ -5,6 +5,7 @@
 
 #include "platform/base/lifetime.h"
 #include "platform/scene/component.h"
+#include "platform/text/text_effect.h"
 
 namespace rv {
 class WorldText;
@@ -12,20 +13,8 @@ class WorldText;
 
 class SimpleTextEffects : public rv::Component {
   public:
-    enum class TextEffect {
-        None,
-        Bounce,
-        Dangle,
-        Fade,
-        Pendulum,
-        Size,
-        Slide,
-        Swing,
-        Rainbow,
-        Rotate,
-        Wave,
-        Wiggle,
-    };
+    /// The text animator's effects (platform/text/text_effect.h).
+    using TextEffect = rv::TextEffect;
 
     TextEffect effect = TextEffect::None;
     /// Off: the label keeps its text as authored.

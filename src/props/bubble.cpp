@@ -71,6 +71,12 @@ void Bubble::DisableGO() {
     object().setActive(false);
 }
 
+void BubbleSphere::onCreate() {
+    exposeMethod("WaterPop", [this] {
+        if (!callOnce) Pop();
+    });
+}
+
 void BubbleSphere::onFirstFrame() {
     _camera.reset(rv::Camera::main(world()));
 }

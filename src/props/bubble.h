@@ -44,6 +44,8 @@ class BubbleSphere : public rv::Component {
     void DisableGO();
 
   protected:
+    /// Answers the water's "WaterPop" (goal/fluid_setup.h), popping once.
+    void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
 

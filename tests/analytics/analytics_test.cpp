@@ -14,6 +14,7 @@
 #include "platform/sdk/sdk_outbox.h"
 #include "platform/sdk/social_sdk.h"
 #include "platform/sdk/stats_sdk.h"
+#include "support/sdk_reports.h"
 
 using Tavo::Core::Analytics::AnalyticsManager;
 using Tavo::Core::Analytics::LevelProgressionEvent;
@@ -71,17 +72,7 @@ class AnalyticsTest : public ::testing::Test {
         return world->createObject(name).addComponent<LevelAnalytics>();
     }
     // The progression events and app events of the run (activations left out), as text.
-    std::vector<std::string> reports() const {
-        std::vector<std::string> out;
-        for (const rv::SdkRecord& r : rv::SdkOutbox::of(*world).records()) {
-            if (r.kind == "progression")
-                out.push_back("stats " + std::to_string(r.status) + " " + r.level);
-            else if (r.kind == "app-event")
-                out.push_back("social " + r.name + " " +
-                              (r.value ? std::to_string(static_cast<int>(*r.value)) : "none"));
-        }
-        return out;
-    }
+    std::vector<std::string> reports() const { return rv::test::sdkReports(*world); }
     std::unique_ptr<rv::World> world;
     static inline std::shared_ptr<rv::SocialSdkSettings> social;
 };

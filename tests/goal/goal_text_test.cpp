@@ -9,7 +9,6 @@
 #include "goal/goal_text_controller.h"
 #include "goal/goal_text_types.h"
 #include "goal/simple_text_effects.h"
-#include "goal/text_effect_tags.h"
 #include "platform/assets/assets.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflection.h"
@@ -250,16 +249,20 @@ TEST(GoalPopupTextTest, SwitchingOffStopsItWhereItIs) {
 }
 
 TEST(TextEffectTagsTest, EveryTagIsOneTheTextAnimatorPlays) {
-    // The game's effect numbers and the animator's effects share their order.
+    // A text's effect puts in front of it the tag that the animator plays as that effect.
+    SimpleTextEffects effects;
     for (int n = 1; n <= 11; ++n) {
         SCOPED_TRACE(n);
-        const std::string text = TextEffectTag(n) + "Go";
+        effects.effect = static_cast<SimpleTextEffects::TextEffect>(n);
+        const std::string text = effects.Effect() + "Go";
         const rv::TaggedText t = rv::splitTextEffect(text);
         EXPECT_EQ(static_cast<int>(t.effect), n);
         EXPECT_EQ(t.body, "Go");
     }
-    for (int n : {0, 12, -1, 100})
-        EXPECT_EQ(TextEffectTag(n), "");
+    for (int n : {0, 12, -1, 100}) {
+        effects.effect = static_cast<SimpleTextEffects::TextEffect>(n);
+        EXPECT_EQ(effects.Effect(), "");
+    }
 }
 
 struct EffectCase {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl_test_fixture.h"
+#include "support/gl_test_fixture.h"
 
 namespace {
 

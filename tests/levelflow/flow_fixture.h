@@ -18,6 +18,7 @@
 #include "platform/sdk/social_sdk.h"
 #include "platform/sdk/stats_sdk.h"
 #include "platform/store/key_value_store.h"
+#include "support/sdk_reports.h"
 
 namespace flowtest {
 
@@ -96,17 +97,7 @@ class FlowTest : public ::testing::Test {
         return n;
     }
     /// Progression and app events of the run as "stats STATUS LEVEL" / "social NAME VALUE".
-    std::vector<std::string> reports() const {
-        std::vector<std::string> out;
-        for (const rv::SdkRecord& r : rv::SdkOutbox::of(*world).records()) {
-            if (r.kind == "progression")
-                out.push_back("stats " + std::to_string(r.status) + " " + r.level);
-            else if (r.kind == "app-event")
-                out.push_back("social " + r.name + " " +
-                              (r.value ? std::to_string(static_cast<int>(*r.value)) : "none"));
-        }
-        return out;
-    }
+    std::vector<std::string> reports() const { return rv::test::sdkReports(*world); }
 
     std::unique_ptr<rv::World> world;
     std::shared_ptr<CodeBuildList> list;

@@ -13,28 +13,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/program_run.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
+using rv::test::ProgramRun;
 
 ProgramRun run(const std::string& args) {
-    const std::string command = std::string("'") + RIVULET_BINARY + "' " + args + " 2>&1";
-    ProgramRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        r.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return rv::test::runGame(args);
 }
 
 // The frame of the first log line whose text is `text` (or begins with it), or -1.

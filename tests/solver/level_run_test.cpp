@@ -89,8 +89,9 @@ TEST_P(FastRun, StoppingAtTheEndChangesNothingThatCounts) {
     EXPECT_EQ(c.digest, a.digest);
     EXPECT_EQ(c.saved, a.saved);
     {
-        const int expected = [&] {
-            std::ifstream in(solutionFile(level, setup));
+        // Named again for the lambda: clang 14 cannot capture a structured binding.
+        const int expected = [&file = level, &set = setup] {
+            std::ifstream in(solutionFile(file, set));
             for (std::string line; std::getline(in, line);)
                 if (line.rfind("# score ", 0) == 0) return std::atoi(line.c_str() + 8);
             return -1;

@@ -32,52 +32,202 @@ bool parseNumber(const std::string& s, T& out) {
         return ec == std::errc() && p == end;
     }
 }
+// One option of the command line: how it is written, what `--help` says of it, and what it does
+// to the options. `value` names the value it takes in the help ("" for a flag); `needs` says
+// what is missing when the value is ("a file"). `apply` sets the option from its value (""
+// for a flag), or returns false with `error` set.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* needs;
+    const char* help;  // lines separated by '\n'
+    bool (*apply)(Options& o, const std::string& v, std::string& error);
+};
+
+bool badValue(std::string& error, const std::string& text, const std::string& v) {
+    error = text + ", not \"" + v + "\"";
+    return false;
+}
+
+bool applySize(Options& o, const std::string& v, std::string& error) {
+    const size_t x = v.find('x');
+    if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+        !parseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 || o.width > 8192 ||
+        o.height > 8192)
+        return badValue(error, "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each)", v);
+    return true;
+}
+
+bool applyOverride(Options& o, const std::string& v, std::string& error) {
+    // Asset paths never hold ':', so the first one ends the path.
+    const size_t colon = v.find(':');
+    const size_t equals = v.find('=', colon == std::string::npos ? 0 : colon);
+    AssetFieldOverride entry;
+    if (colon != std::string::npos && equals != std::string::npos) {
+        entry.asset = v.substr(0, colon);
+        entry.field = v.substr(colon + 1, equals - colon - 1);
+        entry.value = v.substr(equals + 1);
+    }
+    if (entry.asset.empty() || entry.field.empty() || entry.value.empty())
+        return badValue(error,
+                        "--override needs ASSET:FIELD=VALUE (such as "
+                        "Settings/GameSettings:mobileBuild=true)",
+                        v);
+    if (std::string why; !parseJsonSafely(entry.value, why)) {
+        error = "--override " + entry.asset + ":" + entry.field + ": the value \"" +
+                entry.value.substr(0, 40) + "\" is not JSON (true, 2.5, \"text\"): " + why;
+        return false;
+    }
+    o.overrides.push_back(std::move(entry));
+    return true;
+}
+
+// --describe-types takes its value after '=' (the option alone is "markdown", findOption says).
+constexpr const char* kDescribeTypes = "--describe-types";
+
+// Every option, in the order `--help` lists them.
+const OptionSpec kOptions[] = {
+    {"--help", "", "", "Show this text and exit.",
+     [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+    {"--headless", "", "", "Run without a window, with a fixed frame time.",
+     [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+    {"--frames", "N", "a number of frames", "Run N frames, then exit (headless default: 600).",
+     [](Options& o, const std::string& v, std::string& error) {
+         return (parseNumber(v, o.frames) && o.frames >= 0) ||
+                badValue(error, "--frames needs a whole number of frames (0 or more)", v);
+     }},
+    {"--frame-time", "S", "a number of seconds",
+     "Seconds of game per headless frame (default 1/60).",
+     [](Options& o, const std::string& v, std::string& error) {
+         return (parseNumber(v, o.frameTime) && o.frameTime > 0 && o.frameTime <= 1) ||
+                badValue(error, "--frame-time needs seconds above 0 and at most 1", v);
+     }},
+    {"--start", "INDEX", "a build index", "Start at this build index instead of 0.",
+     [](Options& o, const std::string& v, std::string& error) {
+         return (parseNumber(v, o.start) && o.start >= 0) ||
+                badValue(error, "--start needs a build index (0 or more)", v);
+     }},
+    {"--seed", "N", "a number", "Seed of the random generator (default 24301).",
+     [](Options& o, const std::string& v, std::string& error) {
+         return parseNumber(v, o.seed) || badValue(error, "--seed needs a whole number", v);
+     }},
+    {"--data-dir", "DIR", "a folder",
+     "Keep saved progress in DIR instead of the user's data folder\n"
+     "($XDG_DATA_HOME/rivulet or ~/.local/share/rivulet).",
+     [](Options& o, const std::string& v, std::string&) { return o.dataDir = v, true; }},
+    {"--input", "FILE", "a file",
+     "Replay pointer and key events from FILE (headless; the format\n"
+     "is described in docs/input-format.md).",
+     [](Options& o, const std::string& v, std::string&) { return o.inputFile = v, true; }},
+    {"--record", "FILE", "a file",
+     "Write the run's pointer and key events to FILE in the --input\n"
+     "format when it ends (the window then steps --frame-time\n"
+     "per frame, so the recording replays headless the same).",
+     [](Options& o, const std::string& v, std::string&) { return o.recordFile = v, true; }},
+    {"--edit", "", "",
+     "Start the window in the edit mode (E switches between it and\n"
+     "play; see README.md, \"Making a level\").",
+     [](Options& o, const std::string&, std::string&) { return o.edit = true; }},
+    {"--assets", "DIR", "a folder", "Read the game's content from DIR instead of the bundled one.",
+     [](Options& o, const std::string& v, std::string&) { return o.assetDir = v, true; }},
+    {"--show-fps", "", "",
+     "Show the frame rate in a corner of the screen (the same as\n"
+     "--override Settings/GameSettings:showFps=true).",
+     [](Options& o, const std::string&, std::string&) {
+         o.overrides.push_back({"Settings/GameSettings", "showFps", "true"});
+         return true;
+     }},
+    {"--check-assets", "", "",
+     "Check every scene, template and settings asset, print each\n"
+     "problem on a line of its own, exit non-zero if there is one.",
+     [](Options& o, const std::string&, std::string&) { return o.checkAssets = true; }},
+    {kDescribeTypes, "", "",
+     "Print every component and asset type with its fields, their\n"
+     "types and defaults, as Markdown (docs/components.md), and exit;\n"
+     "--describe-types=schema prints a JSON Schema of level files.",
+     [](Options& o, const std::string& v, std::string& error) {
+         o.describeTypes = v;
+         if (o.describeTypes == "markdown" || o.describeTypes == "schema") return true;
+         error = "--describe-types prints markdown or schema, not \"" + o.describeTypes + "\"";
+         return false;
+     }},
+    {"--scene", "PATH", "an asset path",
+     "Start in the scene at this asset path (such as\n"
+     "Scenes/Showroom) instead of the build list's start scene.",
+     [](Options& o, const std::string& v, std::string&) { return o.scene = v, true; }},
+    {"--screenshot", "FILE", "a file",
+     "Headless: draw frame --screenshot-frame of the run with the\n"
+     "software renderer (no display needed) into the PNG FILE.",
+     [](Options& o, const std::string& v, std::string&) { return o.screenshot = v, true; }},
+    {"--screenshot-frame", "N", "a frame number",
+     "The frame to draw (default 1); the run ends after it unless\n"
+     "--frames asks for more.",
+     [](Options& o, const std::string& v, std::string& error) {
+         return (parseNumber(v, o.screenshotFrame) && o.screenshotFrame >= 1) ||
+                badValue(error, "--screenshot-frame needs a frame number (1 or more)", v);
+     }},
+    {"--size", "WxH", "a size such as 1280x720",
+     "Size of the window or screenshot (default 1280x720).", applySize},
+    {"--threads", "N", "a number of threads",
+     "Threads the water is simulated on, the game's own included\n"
+     "(default 0: one a core; the results are the same on any\n"
+     "number).",
+     [](Options& o, const std::string& v, std::string& error) {
+         return (parseNumber(v, o.threads) && o.threads >= 0 && o.threads <= 256) ||
+                badValue(error, "--threads needs a number of threads from 0 (one a core) to 256",
+                         v);
+     }},
+    {"--override", "ASSET:FIELD=VALUE", "ASSET:FIELD=VALUE",
+     "Replace a field of a settings asset when it loads, VALUE in\n"
+     "JSON (e.g. Settings/GameSettings:mobileBuild=true for the\n"
+     "phone set-up). May be given more than once.",
+     applyOverride},
+};
+
+// The spec `arg` names ("-h" is --help; "--describe-types=X" is --describe-types), with the
+// value that comes with it after '='; nullptr for an unknown option.
+const OptionSpec* findOption(const std::string& arg, std::string& inlineValue) {
+    const std::string name = arg == "-h" ? "--help" : arg;
+    const std::string describePrefix = std::string(kDescribeTypes) + "=";
+    for (const OptionSpec& spec : kOptions) {
+        const bool describes = spec.name == std::string_view(kDescribeTypes);
+        if (name == spec.name) {
+            if (describes) inlineValue = "markdown";
+            return &spec;
+        }
+        if (describes && name.rfind(describePrefix, 0) == 0) {
+            inlineValue = name.substr(describePrefix.size());
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// The help lines of one option: its name and value, then its text in a column of its own.
+std::string optionHelp(const OptionSpec& spec) {
+    constexpr size_t kColumn = 21;
+    const std::string indent(2 + kColumn, ' ');
+    std::string label = spec.name;
+    if (*spec.value) label += std::string(" ") + spec.value;
+    std::string out = "  " + label;
+    out += label.size() < kColumn ? std::string(kColumn - label.size(), ' ') : "\n" + indent;
+    for (const char* c = spec.help; *c; ++c)
+        out += *c == '\n' ? "\n" + indent : std::string(1, *c);
+    return out + "\n";
+}
+
 }  // namespace
 
 std::string usageText() {
-    return "Usage: rivulet [options]\n"
-           "\n"
-           "Plays Rivulet from the loading scene.\n"
-           "\n"
-           "Options:\n"
-           "  --help               Show this text and exit.\n"
-           "  --headless           Run without a window, with a fixed frame time.\n"
-           "  --frames N           Run N frames, then exit (headless default: 600).\n"
-           "  --frame-time S       Seconds of game per headless frame (default 1/60).\n"
-           "  --start INDEX        Start at this build index instead of 0.\n"
-           "  --seed N             Seed of the random generator (default 24301).\n"
-           "  --data-dir DIR       Keep saved progress in DIR instead of the user's data folder\n"
-           "                       ($XDG_DATA_HOME/rivulet or ~/.local/share/rivulet).\n"
-           "  --input FILE         Replay pointer and key events from FILE (headless; the format\n"
-           "                       is described in docs/input-format.md).\n"
-           "  --record FILE        Write the run's pointer and key events to FILE in the --input\n"
-           "                       format when it ends (the window then steps --frame-time\n"
-           "                       per frame, so the recording replays headless the same).\n"
-           "  --edit               Start the window in the edit mode (E switches between it and\n"
-           "                       play; see README.md, \"Making a level\").\n"
-           "  --assets DIR         Read the game's content from DIR instead of the bundled one.\n"
-           "  --show-fps           Show the frame rate in a corner of the screen (the same as\n"
-           "                       --override Settings/GameSettings:showFps=true).\n"
-           "  --check-assets       Check every scene, template and settings asset, print each\n"
-           "                       problem on a line of its own, exit non-zero if there is one.\n"
-           "  --describe-types     Print every component and asset type with its fields, their\n"
-           "                       types and defaults, as Markdown (docs/components.md), and "
-           "exit;\n"
-           "                       --describe-types=schema prints a JSON Schema of level files.\n"
-           "  --scene PATH         Start in the scene at this asset path (such as\n"
-           "                       Scenes/Showroom) instead of the build list's start scene.\n"
-           "  --screenshot FILE    Headless: draw frame --screenshot-frame of the run with the\n"
-           "                       software renderer (no display needed) into the PNG FILE.\n"
-           "  --screenshot-frame N The frame to draw (default 1); the run ends after it unless\n"
-           "                       --frames asks for more.\n"
-           "  --size WxH           Size of the window or screenshot (default 1280x720).\n"
-           "  --threads N          Threads the water is simulated on, the game's own included\n"
-           "                       (default 0: one a core; the results are the same on any\n"
-           "                       number).\n"
-           "  --override ASSET:FIELD=VALUE\n"
-           "                       Replace a field of a settings asset when it loads, VALUE in\n"
-           "                       JSON (e.g. Settings/GameSettings:mobileBuild=true for the\n"
-           "                       phone set-up). May be given more than once.\n"
+    std::string text =
+        "Usage: rivulet [options]\n"
+        "\n"
+        "Plays Rivulet from the loading scene.\n"
+        "\n"
+        "Options:\n";
+    for (const OptionSpec& spec : kOptions)
+        text += optionHelp(spec);
+    return text +
            "\n"
            "Without --headless the game opens a window (F11: full screen). With no display it\n"
            "says so and exits; --headless runs without one.\n";
@@ -87,136 +237,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--check-assets") {
-            o.checkAssets = true;
-        } else if (a == "--edit") {
-            o.edit = true;
-        } else if (a == "--show-fps") {
-            o.overrides.push_back({"Settings/GameSettings", "showFps", "true"});
-        } else if (a == "--describe-types" || a.rfind("--describe-types=", 0) == 0) {
-            o.describeTypes = a == "--describe-types" ? "markdown" : a.substr(17);
-            if (o.describeTypes != "markdown" && o.describeTypes != "schema") {
-                error =
-                    "--describe-types prints markdown or schema, not \"" + o.describeTypes + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--frames") {
-            const std::string* v = value("a number of frames");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.frames) || o.frames < 0) {
-                error = "--frames needs a whole number of frames (0 or more), not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--frame-time") {
-            const std::string* v = value("a number of seconds");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
-                error = "--frame-time needs seconds above 0 and at most 1, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--start") {
-            const std::string* v = value("a build index");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.start) || o.start < 0) {
-                error = "--start needs a build index (0 or more), not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--seed") {
-            const std::string* v = value("a number");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.seed)) {
-                error = "--seed needs a whole number, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--data-dir") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            o.dataDir = *v;
-        } else if (a == "--input") {
-            const std::string* v = value("a file");
-            if (!v) return std::nullopt;
-            o.inputFile = *v;
-        } else if (a == "--record") {
-            const std::string* v = value("a file");
-            if (!v) return std::nullopt;
-            o.recordFile = *v;
-        } else if (a == "--assets") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            o.assetDir = *v;
-        } else if (a == "--scene") {
-            const std::string* v = value("an asset path");
-            if (!v) return std::nullopt;
-            o.scene = *v;
-        } else if (a == "--screenshot") {
-            const std::string* v = value("a file");
-            if (!v) return std::nullopt;
-            o.screenshot = *v;
-        } else if (a == "--screenshot-frame") {
-            const std::string* v = value("a frame number");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.screenshotFrame) || o.screenshotFrame < 1) {
-                error = "--screenshot-frame needs a frame number (1 or more), not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--size") {
-            const std::string* v = value("a size such as 1280x720");
-            if (!v) return std::nullopt;
-            const size_t x = v->find('x');
-            if (x == std::string::npos || !parseNumber(v->substr(0, x), o.width) ||
-                !parseNumber(v->substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
-                o.width > 8192 || o.height > 8192) {
-                error = "--size needs WIDTHxHEIGHT in pixels (1 to 8192 each), not \"" + *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--threads") {
-            const std::string* v = value("a number of threads");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.threads) || o.threads < 0 || o.threads > 256) {
-                error = "--threads needs a number of threads from 0 (one a core) to 256, not \"" +
-                        *v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--override") {
-            const std::string* v = value("ASSET:FIELD=VALUE");
-            if (!v) return std::nullopt;
-            // Asset paths never hold ':', so the first one ends the path.
-            const size_t colon = v->find(':');
-            const size_t equals = v->find('=', colon == std::string::npos ? 0 : colon);
-            AssetFieldOverride entry;
-            if (colon != std::string::npos && equals != std::string::npos) {
-                entry.asset = v->substr(0, colon);
-                entry.field = v->substr(colon + 1, equals - colon - 1);
-                entry.value = v->substr(equals + 1);
-            }
-            if (entry.asset.empty() || entry.field.empty() || entry.value.empty()) {
-                error =
-                    "--override needs ASSET:FIELD=VALUE (such as "
-                    "Settings/GameSettings:mobileBuild=true), not \"" +
-                    *v + "\"";
-                return std::nullopt;
-            }
-            if (std::string why; !parseJsonSafely(entry.value, why)) {
-                error = "--override " + entry.asset + ":" + entry.field + ": the value \"" +
-                        entry.value.substr(0, 40) + "\" is not JSON (true, 2.5, \"text\"): " + why;
-                return std::nullopt;
-            }
-            o.overrides.push_back(std::move(entry));
-        } else {
+        std::string value;
+        const OptionSpec* spec = findOption(a, value);
+        if (!spec) {
             error = "unknown option \"" + a + "\" (see rivulet --help)";
             return std::nullopt;
         }
+        if (*spec->value) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + spec->needs;
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!spec->apply(o, value, error)) return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.headless) {
         error = "--screenshot needs --headless";

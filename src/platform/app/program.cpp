@@ -13,16 +13,13 @@
 #include "platform/assets/type_reference.h"
 #include "platform/base/log.h"
 #include "platform/scene/reflection.h"
-#include "platform/text/text_types.h"
-#include "platform/ui/ui_types.h"
+#include "platform/types/platform_types.h"
 
 namespace rv {
 
 int runProgram(int argc, char** argv) {
-    // The drawing kinds that every front end shows; the game registers its own types (and may
-    // register these again).
-    if (!TypeRegistry::global().find("Canvas")) registerUiTypes(TypeRegistry::global());
-    if (!TypeRegistry::global().find("Label")) registerTextTypes(TypeRegistry::global());
+    // The platform's own types; the game registers its own (and may register these again).
+    registerPlatformTypes(TypeRegistry::global());
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = parseOptions(args, error);

@@ -199,52 +199,61 @@ void SceneBuilder::readObjectFields(const Json& spec, SceneObject& o, bool fromT
             continue;
         }
         field_ = key;
-        if (key == "tag") {
-            std::string tag;
-            if (FieldCodec<std::string>::read(v, tag, *this)) o.setTag(tag);
-        } else if (key == "layer") {
-            int layer = 0;
-            if (FieldCodec<int>::read(v, layer, *this)) {
-                if (layer < 0 || layer > 31)
-                    problem("a layer is a number from 0 to 31");
-                else
-                    o.setLayer(layer);
-            }
-        } else if (key == "active") {
-            bool active = true;
-            if (FieldCodec<bool>::read(v, active, *this)) o.setActive(active);
-        } else if (key == "position") {
-            Vec3 p;
-            if (FieldCodec<Vec3>::read(v, p, *this)) o.transform().setLocalPosition(p);
-        } else if (key == "rotation") {
-            Quat q;
-            if (FieldCodec<Quat>::read(v, q, *this)) o.transform().setLocalRotation(q);
-        } else if (key == "scale") {
-            Vec3 s;
-            if (FieldCodec<Vec3>::read(v, s, *this)) o.transform().setLocalScale(s);
-        } else if (key == "ui") {
-            o.transform().makeRect();
-            RectLayout& r = *o.transform().rect();
-            if (!v.is_object())
-                problem("\"ui\" must be an object of layout values");
-            else
-                for (const auto& [k, val] : v.items()) {
-                    Vec2* target = k == "anchorMin"          ? &r.anchorMin
-                                   : k == "anchorMax"        ? &r.anchorMax
-                                   : k == "pivot"            ? &r.pivot
-                                   : k == "anchoredPosition" ? &r.anchoredPosition
-                                   : k == "sizeDelta"        ? &r.sizeDelta
-                                                             : nullptr;
-                    if (!target)
-                        problem("unknown layout value \"" + k + "\"");
-                    else
-                        FieldCodec<Vec2>::read(val, *target, *this);
-                }
-        } else if (key == "components") {
-            field_.clear();
-            readComponents(v, o);
-        }
+        readObjectField(key, v, o);
         field_.clear();
+    }
+}
+
+void SceneBuilder::readObjectField(const std::string& key, const Json& v, SceneObject& o) {
+    if (key == "tag") {
+        std::string tag;
+        if (FieldCodec<std::string>::read(v, tag, *this)) o.setTag(tag);
+    } else if (key == "layer") {
+        int layer = 0;
+        if (FieldCodec<int>::read(v, layer, *this)) {
+            if (layer < 0 || layer > 31)
+                problem("a layer is a number from 0 to 31");
+            else
+                o.setLayer(layer);
+        }
+    } else if (key == "active") {
+        bool active = true;
+        if (FieldCodec<bool>::read(v, active, *this)) o.setActive(active);
+    } else if (key == "position") {
+        Vec3 p;
+        if (FieldCodec<Vec3>::read(v, p, *this)) o.transform().setLocalPosition(p);
+    } else if (key == "rotation") {
+        Quat q;
+        if (FieldCodec<Quat>::read(v, q, *this)) o.transform().setLocalRotation(q);
+    } else if (key == "scale") {
+        Vec3 s;
+        if (FieldCodec<Vec3>::read(v, s, *this)) o.transform().setLocalScale(s);
+    } else if (key == "ui") {
+        readLayout(v, o);
+    } else if (key == "components") {
+        field_.clear();
+        readComponents(v, o);
+    }
+}
+
+void SceneBuilder::readLayout(const Json& v, SceneObject& o) {
+    o.transform().makeRect();
+    RectLayout& r = *o.transform().rect();
+    if (!v.is_object()) {
+        problem("\"ui\" must be an object of layout values");
+        return;
+    }
+    for (const auto& [k, val] : v.items()) {
+        Vec2* target = k == "anchorMin"          ? &r.anchorMin
+                       : k == "anchorMax"        ? &r.anchorMax
+                       : k == "pivot"            ? &r.pivot
+                       : k == "anchoredPosition" ? &r.anchoredPosition
+                       : k == "sizeDelta"        ? &r.sizeDelta
+                                                 : nullptr;
+        if (!target)
+            problem("unknown layout value \"" + k + "\"");
+        else
+            FieldCodec<Vec2>::read(val, *target, *this);
     }
 }
 

@@ -65,6 +65,10 @@ class SceneBuilder : public ReadContext {
     SceneObject* buildTemplateCopy(const Json& spec, Transform* parent, Scene* scene,
                                    const std::string& objectPath);
     void readObjectFields(const Json& spec, SceneObject& o, bool fromTemplate);
+    /// One key of an object: its tag, layer, active flag, pose, layout ("ui") or components.
+    void readObjectField(const std::string& key, const Json& v, SceneObject& o);
+    /// "ui": makes the object a rectangle and reads its layout values.
+    void readLayout(const Json& v, SceneObject& o);
     void readComponents(const Json& list, SceneObject& o);
     void readComponentFields(const TypeInfo& info, Component& c, const Json& spec, bool keepType);
     void applyOverrides(const Json& list, SceneObject& root);

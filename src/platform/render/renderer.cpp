@@ -322,11 +322,40 @@ Mat4 drawnModel(const SceneObject& o, const Mat4& model, float blend) {
 }
 }  // namespace
 
+// What one scene pass draws, seen from the main camera: the meshes and the other drawables of
+// the active objects, and the group of meshes (one material, one mesh) waiting for one call.
+struct Renderer::SceneView {
+    World& world;
+    Camera& camera;
+    Mat4 viewProjection;
+    Vec3 eye, forward;
+    std::vector<MeshDraw> draws;
+    std::vector<SceneDrawable*> drawables;
+    std::vector<MeshDraw> group;
+};
+
 void Renderer::drawScene(World& world, IVec2 viewport, const std::function<void()>& backdrop) {
     if (!meshProgram_) setUp();
     if (++frames_ % 120 == 0) dropDeadResources();
     stats_ = {};
     batch_.clearCounters();
+    Camera* camera = clearView(world, viewport, backdrop);
+    if (!camera) return;
+    const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / viewport.y : 1.0f;
+    SceneView view{world,
+                   *camera,
+                   camera->projectionMatrix(aspect) * camera->viewMatrix(),
+                   camera->transform().position(),
+                   camera->transform().forward(),
+                   {},
+                   {},
+                   {}};
+    collectDrawn(view);
+    drawOpaque(view);
+    drawBlended(view);
+}
+
+Camera* Renderer::clearView(World& world, IVec2 viewport, const std::function<void()>& backdrop) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, viewport.x, viewport.y);
     gl::Disable(GL_CULL_FACE);  // the camera's view flips winding; both sides are drawn anyway
@@ -340,16 +369,12 @@ void Renderer::drawScene(World& world, IVec2 viewport, const std::function<void(
         batch_.flush();
         gl::DepthMask(GL_TRUE);
     }
-    if (!camera) return;
+    return camera;
+}
 
-    const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / viewport.y : 1.0f;
-    const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
-    const Transform& ct = camera->transform();
-    const Vec3 eye = ct.position(), forward = ct.forward();
-
+void Renderer::collectDrawn(SceneView& view) {
     static const Material kDefault;
-    std::vector<MeshDraw> draws;
-    std::vector<SceneDrawable*> drawables;
+    World& world = view.world;
     // One walk over the active objects finds both kinds (the walk skips inactive subtrees).
     for (SceneObject* root : world.allRoots())
         root->visit(false, [&](SceneObject& o) {
@@ -360,23 +385,29 @@ void Renderer::drawScene(World& world, IVec2 viewport, const std::function<void(
                     if (!m) m = &kDefault;
                     const Mat4 model =
                         drawnModel(o, r->transform().localToWorld(), world.time().physicsBlend);
-                    draws.push_back({r->mesh().get(), m, model,
-                                     glm::dot(Vec3(model[3]) - eye, forward), m->renderQueue});
+                    view.draws.push_back({r->mesh().get(), m, model,
+                                          glm::dot(Vec3(model[3]) - view.eye, view.forward),
+                                          m->renderQueue});
                 } else if (auto* d = dynamic_cast<SceneDrawable*>(c.get())) {
-                    drawables.push_back(d);
+                    view.drawables.push_back(d);
                 }
             }
             return true;
         });
-    // Opaque: by queue, then grouped by material and mesh so that each group is one call.
+}
+
+void Renderer::flushGroup(SceneView& view) {
+    if (!view.group.empty())
+        drawMeshes(view.world, view.group.data(), view.group.size(), view.viewProjection, view.eye);
+    view.group.clear();
+}
+
+// Opaque: by queue, then grouped by material and mesh so that each group is one call.
+void Renderer::drawOpaque(SceneView& view) {
+    const std::vector<MeshDraw>& draws = view.draws;
     std::vector<size_t> opaque;
-    std::vector<BlendedItem> blended;
-    for (size_t i = 0; i < draws.size(); ++i) {
-        if (draws[i].queue < kTransparentQueue)
-            opaque.push_back(i);
-        else
-            blended.push_back({draws[i].queue, 0, draws[i].distance, i, nullptr});
-    }
+    for (size_t i = 0; i < draws.size(); ++i)
+        if (draws[i].queue < kTransparentQueue) opaque.push_back(i);
     std::sort(opaque.begin(), opaque.end(), [&](size_t a, size_t b) {
         const MeshDraw &x = draws[a], &y = draws[b];
         if (x.queue != y.queue) return x.queue < y.queue;
@@ -387,24 +418,27 @@ void Renderer::drawScene(World& world, IVec2 viewport, const std::function<void(
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_BLEND);
-    std::vector<MeshDraw> group;
-    auto flushGroup = [&] {
-        if (!group.empty()) drawMeshes(world, group.data(), group.size(), viewProjection, eye);
-        group.clear();
-    };
     for (size_t i : opaque) {
-        if (!group.empty() &&
-            (group[0].material != draws[i].material || group[0].mesh != draws[i].mesh))
-            flushGroup();
-        group.push_back(draws[i]);
+        if (!view.group.empty() &&
+            (view.group[0].material != draws[i].material || view.group[0].mesh != draws[i].mesh))
+            flushGroup(view);
+        view.group.push_back(draws[i]);
     }
-    flushGroup();
+    flushGroup(view);
+}
 
-    // Blended: far to near, so nearer things cover farther ones.
-    for (SceneDrawable* d : drawables) {
+// Blended: the transparent meshes and the other drawables, far to near, so nearer things cover
+// farther ones.
+void Renderer::drawBlended(SceneView& view) {
+    const std::vector<MeshDraw>& draws = view.draws;
+    std::vector<BlendedItem> blended;
+    for (size_t i = 0; i < draws.size(); ++i)
+        if (draws[i].queue >= kTransparentQueue)
+            blended.push_back({draws[i].queue, 0, draws[i].distance, i, nullptr});
+    for (SceneDrawable* d : view.drawables) {
         if (!d->drawVisible()) continue;
         blended.push_back({kTransparentQueue, d->drawOrder(),
-                           glm::dot(d->drawPosition() - eye, forward), SIZE_MAX, d});
+                           glm::dot(d->drawPosition() - view.eye, view.forward), SIZE_MAX, d});
     }
     std::stable_sort(blended.begin(), blended.end(),
                      [](const BlendedItem& a, const BlendedItem& b) {
@@ -415,21 +449,24 @@ void Renderer::drawScene(World& world, IVec2 viewport, const std::function<void(
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    batch_.begin(viewProjection);
-    SceneDrawContext context{*this, batch_, *camera, eye, ct.right(), ct.up(), forward};
+    batch_.begin(view.viewProjection);
+    const Transform& ct = view.camera.transform();
+    SceneDrawContext context{*this,      batch_,  view.camera, view.eye,
+                             ct.right(), ct.up(), view.forward};
     for (const BlendedItem& item : blended) {
         if (item.drawable) {
-            flushGroup();
+            flushGroup(view);
             item.drawable->draw(context);
             continue;
         }
         const MeshDraw& d = draws[item.mesh];
-        if (!group.empty() && (group[0].material != d.material || group[0].mesh != d.mesh))
-            flushGroup();
-        if (group.empty()) batch_.flush();
-        group.push_back(d);
+        if (!view.group.empty() &&
+            (view.group[0].material != d.material || view.group[0].mesh != d.mesh))
+            flushGroup(view);
+        if (view.group.empty()) batch_.flush();
+        view.group.push_back(d);
     }
-    flushGroup();
+    flushGroup(view);
     batch_.flush();
 }
 

@@ -16,6 +16,7 @@
 
 namespace rv {
 
+class Camera;
 class World;
 class Mesh;
 class Material;
@@ -72,6 +73,15 @@ class Renderer {
     void drawMeshes(World& world, const MeshDraw* draws, size_t count, const Mat4& viewProjection,
                     Vec3 eye);
     void dropDeadResources();
+    // The steps of drawScene: the view cleared (the main camera, or nullptr when there is none),
+    // what is drawn gathered, then the opaque pass and the blended pass.
+    struct SceneView;
+    Camera* clearView(World& world, IVec2 viewport, const std::function<void()>& backdrop);
+    void collectDrawn(SceneView& view);
+    void drawOpaque(SceneView& view);
+    void drawBlended(SceneView& view);
+    /// Draws the waiting group of meshes in one call.
+    void flushGroup(SceneView& view);
 
     QuadBatch batch_;
     RenderStats stats_;

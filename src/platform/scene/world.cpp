@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/input/input.h"
@@ -473,6 +474,7 @@ void World::physicsStep() {
 }
 
 void World::step(float realSeconds) {
+    RV_ASSERT(!time_.inPhysicsStep, "a frame stepped from inside a physics step");
     if (!(realSeconds >= 0)) realSeconds = 0;
     ++time_.frameCount;
     Log::setFrame(time_.frameCount);

@@ -2,6 +2,7 @@
 
 #include "platform/scene/reflection.h"
 #include "platform/text/label.h"
+#include "platform/text/text_effect.h"
 #include "platform/text/world_text.h"
 
 namespace rv {
@@ -9,6 +10,19 @@ namespace rv {
 void registerTextTypes(TypeRegistry& r) {
     r.enumeration<TextAlign>(
         {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    // The effect a game's text component puts in front of its text, by name in scene files.
+    r.enumeration<TextEffect>({{"None", TextEffect::None},
+                               {"Bounce", TextEffect::Bounce},
+                               {"Dangle", TextEffect::Dangle},
+                               {"Fade", TextEffect::Fade},
+                               {"Pendulum", TextEffect::Pendulum},
+                               {"Size", TextEffect::Size},
+                               {"Slide", TextEffect::Slide},
+                               {"Swing", TextEffect::Swing},
+                               {"Rainbow", TextEffect::Rainbow},
+                               {"Rotate", TextEffect::Rotate},
+                               {"Wave", TextEffect::Wave},
+                               {"Wiggle", TextEffect::Wiggle}});
     r.component<Label>("Label")
         .field("text", &Label::text)
         .field("color", &Label::color)

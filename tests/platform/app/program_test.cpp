@@ -9,27 +9,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/program_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
+using rv::test::ProgramRun;
 
 ProgramRun run(const std::string& args) {
-    const std::string command = std::string("'") + RIVULET_BINARY + "' " + args + " 2>&1";
-    ProgramRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        r.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return rv::test::runGame(args);
 }
 
 // FRAME<TAB>LEVEL<TAB>TEXT, FRAME a whole number, LEVEL info or warning, TEXT not empty.

@@ -14,6 +14,7 @@
 #include "platform/assets/type_reference.h"
 #include "platform/physics/layer_mask_field.h"
 #include "platform/scene/reflection.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -102,17 +103,9 @@ TEST(TypeReferenceTest, EachFieldShowsItsTypeAndTheDefaultTheTypeIsMadeWith) {
 }
 
 std::string runProgram(const std::string& args, int& exitCode) {
-    const std::string command = std::string("'") + RIVULET_BINARY + "' " + args + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    const rv::test::ProgramRun r = rv::test::runGame(args);
+    exitCode = r.exitCode;
+    return r.output;
 }
 
 std::string readFile(const std::string& path) {

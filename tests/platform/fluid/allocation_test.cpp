@@ -1,8 +1,8 @@
 // Once the water has reached its largest size, a step allocates nothing.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
 #include "fluid_fixture.h"
+#include "support/allocation_counter.h"
 
 namespace fluidtest {
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "fluid_fixture.h"
 #include "platform/fluid/fluid_renderer.h"
 #include "platform/render/camera.h"
@@ -19,6 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_drawable.h"
+#include "support/allocation_counter.h"
 
 namespace fluidtest {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "fluid_fixture.h"
 #include "platform/workers/worker_pool.h"
+#include "support/allocation_counter.h"
 
 namespace fluidtest {
 namespace {

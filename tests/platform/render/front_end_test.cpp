@@ -10,28 +10,16 @@
 #include <filesystem>
 
 #include "platform/app/options.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
+using rv::test::ProgramRun;
 
 ProgramRun run(const std::string& prefix, const std::string& args) {
-    const std::string command = prefix + " '" + RIVULET_BINARY + "' " + args + " 2>&1";
-    ProgramRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        r.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return rv::test::runGame(args, prefix);
 }
 
 fs::path scratch(const std::string& name) {

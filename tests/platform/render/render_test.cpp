@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gl_test_fixture.h"
 #include "platform/assets/assets.h"
 #include "platform/assets/scene_builder.h"
 #include "platform/base/log.h"
@@ -15,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_library.h"
+#include "support/gl_test_fixture.h"
 
 namespace {
 

@@ -100,8 +100,7 @@ TEST_F(SceneLoadTest, OnlyTheNewestOfTheSingleLoadsNotYetSwitchedInComesIn) {
 
 TEST_F(SceneLoadTest, ASingleLoadDropsTheLoadsAskedForBeforeItCameInButNotTheNewScenesOwn) {
     // Level2 asks for "UI" beside itself as it is built.
-    source->entries[2].build = [this, build = source->entries[2].build](rv::World& w,
-                                                                        rv::Scene& s) {
+    source->entries[2].build = [build = source->entries[2].build](rv::World& w, rv::Scene& s) {
         build(w, s);
         w.scenes().loadAsync("UI", rv::LoadMode::Additive);
     };

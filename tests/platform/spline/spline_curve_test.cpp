@@ -9,16 +9,11 @@
 
 namespace rv {
 namespace {
+using testing::expectNear;
 using testing::kPi;
 using testing::point;
 using testing::quarterCircle;
 using testing::straightGround;
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -1,5 +1,7 @@
 #pragma once
 // Small curves with known answers, shared by the spline tests.
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "platform/base/math.h"
@@ -8,6 +10,13 @@
 namespace rv::testing {
 
 inline constexpr float kPi = 3.14159265358979f;
+
+/// Expects each coordinate of `actual` within `tolerance` of `expected`.
+inline void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 // Handle length (as a fraction of the radius) that makes a cubic Bezier hug a quarter circle.
 inline constexpr float kQuarterCircleHandle = 0.5522847498f;
 

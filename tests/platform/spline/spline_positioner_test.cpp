@@ -13,15 +13,10 @@
 
 namespace rv {
 namespace {
+using testing::expectNear;
 using testing::kPi;
 using testing::quarterCircle;
 using testing::straightGround;
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 Vec3 zAxis(const Transform& t) {
     return t.rotation() * Vec3(0, 0, 1);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/assets/assets.h"
-#include "platform/render/gl_test_fixture.h"
 #include "platform/scene/transform.h"
 #include "platform/text/font.h"
 #include "platform/text/font_library.h"
@@ -17,6 +16,7 @@
 #include "platform/text/text_effect.h"
 #include "platform/text/world_text.h"
 #include "platform/ui/canvas.h"
+#include "support/gl_test_fixture.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "platform/assets/assets.h"
 #include "platform/base/log.h"
-#include "platform/render/gl_test_fixture.h"
 #include "platform/scene/transform.h"
 #include "platform/text/font.h"
 #include "platform/text/font_library.h"
 #include "platform/text/label.h"
 #include "platform/text/world_text.h"
 #include "platform/ui/canvas.h"
+#include "support/gl_test_fixture.h"
 
 namespace {
 

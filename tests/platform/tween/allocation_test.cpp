@@ -1,11 +1,23 @@
 // Once tweens are made, the frame's update allocates nothing.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
+#include <memory>
+
+#include "support/allocation_counter.h"
 #include "tween_fixture.h"
 
 namespace rv::test {
 namespace {
+
+TEST(AllocationCounterTest, CountsWhatIsAllocatedWhileOn) {
+    // The counter is linked from tests/support: if it did not replace operator new, the test
+    // below could not fail.
+    countAllocations(true);
+    auto made = std::make_unique<int>(1);
+    countAllocations(false);
+    auto uncounted = std::make_unique<int>(2);
+    EXPECT_EQ(allocationsCounted(), 1);
+}
 
 TEST_F(TweenTest, UpdateDoesNotAllocate) {
     Thing a, b, c;

@@ -7,7 +7,6 @@
 #include "platform/assets/scene_builder.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
-#include "platform/render/gl_test_fixture.h"
 #include "platform/render/render_types.h"
 #include "platform/render/texture.h"
 #include "platform/scene/reflection.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pass.h"
 #include "platform/ui/ui_types.h"
+#include "support/gl_test_fixture.h"
 
 namespace {
 
