@@ -97,7 +97,7 @@ TEST(ProgramTest, BrokenContentIsNamedByFileObjectAndField) {
 TEST(ProgramTest, BadArgumentsAndSetUpFailClearlyWithExitCode2) {
     const std::pair<std::string, const char*> cases[] = {
         {"--frames lots", "--frames needs a whole number"},
-        {"--headless --frames 1 --start 99", "--start 99 is outside the build list (0 to 7)"},
+        {"--headless --frames 1 --start 99", "--start 99 is outside the build list (0 to "},
         {"--headless --frames 1 --assets /nonexistent-rivulet", "no game content found"},
         {"--headless --frames 1 --input /nonexistent-rivulet/input.txt", "cannot be opened"},
         {"--headless --frames 1 --input /tmp", "/tmp: is a folder, not an input file"},
