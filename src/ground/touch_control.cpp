@@ -139,10 +139,30 @@ int TouchControl::PickHandle() {
     if (!cam || !icons) return -1;
     const rv::Input& input = world().input();
     const rv::Ray ray = cam->screenPointToRay(input.pointerPosition(), input.screenSize());
+    auto immovable = [&](int index) {
+        return std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(), index) !=
+               immovablePointsIndexes.end();
+    };
     rv::RaycastHit hit;
     if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
-                                               pointLayer, rv::TriggerHits::Include))
-        return -1;
+                                               pointLayer, rv::TriggerHits::Include)) {
+        // A thumb is wider than a handle: a press that misses every handle still takes the
+        // nearest movable one within minReachPoints of it on screen.
+        const float reach = minReachPoints * input.pointScale();
+        int nearest = -1;
+        float best = reach;
+        for (int k = 0; k < icons->transform().childCount(); ++k) {
+            rv::Transform* h = icons->transform().child(k);
+            if (immovable(k) || !h->object().activeInHierarchy()) continue;
+            const rv::Vec3 s = cam->worldToScreenPoint(h->position(), input.screenSize());
+            const float d = glm::distance(rv::Vec2(s.x, s.y), input.pointerPosition());
+            if (s.z > 0 && d <= best) {
+                best = d;
+                nearest = k;
+            }
+        }
+        return nearest;
+    }
     // The handles are made one per point in global order: a handle's place among the drag
     // handles' children is its point's global index.
     rv::Transform* handle = hit.transform;
@@ -150,9 +170,7 @@ int TouchControl::PickHandle() {
         handle = handle->parent();
     if (!handle) return -1;
     const int index = handle->siblingIndex();
-    const bool immovable = std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(),
-                                     index) != immovablePointsIndexes.end();
-    return immovable ? -1 : index;
+    return immovable(index) ? -1 : index;
 }
 
 void TouchControl::CollectActiveSplinePoints() {
