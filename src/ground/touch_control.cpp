@@ -143,11 +143,10 @@ int TouchControl::PickHandle() {
         return std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(), index) !=
                immovablePointsIndexes.end();
     };
-    rv::RaycastHit hit;
-    if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
-                                               pointLayer, rv::TriggerHits::Include)) {
-        // A thumb is wider than a handle: a press that misses every handle still takes the
-        // nearest movable one within minReachPoints of it on screen.
+    // A thumb is wider than a handle: a press that misses every movable handle still takes the
+    // nearest movable one within minReachPoints of it on screen. (Where two splines join, the
+    // joint's pinned copy lies on its movable twin, and a ray may meet the copy first.)
+    auto nearestOnScreen = [&] {
         const float reach = minReachPoints * input.pointScale();
         int nearest = -1;
         float best = reach;
@@ -162,7 +161,11 @@ int TouchControl::PickHandle() {
             }
         }
         return nearest;
-    }
+    };
+    rv::RaycastHit hit;
+    if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
+                                               pointLayer, rv::TriggerHits::Include))
+        return nearestOnScreen();
     // The handles are made one per point in global order: a handle's place among the drag
     // handles' children is its point's global index.
     rv::Transform* handle = hit.transform;
@@ -170,7 +173,7 @@ int TouchControl::PickHandle() {
         handle = handle->parent();
     if (!handle) return -1;
     const int index = handle->siblingIndex();
-    return immovable(index) ? -1 : index;
+    return immovable(index) ? nearestOnScreen() : index;
 }
 
 void TouchControl::CollectActiveSplinePoints() {

@@ -177,4 +177,24 @@ TEST(SplineIconsTest, InHandleModeAThumbBesideAHandleTakesIt) {
     EXPECT_EQ(pressBeside(3, 20.0f), -1);
 }
 
+TEST(SplineIconsTest, InHandleModeAJointIsTakenByItsMovableTwin) {
+    // Where two splines join, the second one's first point lies on the first one's last and is
+    // pinned (it follows its twin): a press on the joint takes the twin, whichever of the two
+    // handles the ray meets.
+    for (const int pinned : {2, 3}) {
+        IconsFixture f;
+        f.addSplineAt({4, 2, 0});
+        f.addSplineAt({0, -2, -4});
+        TouchControl& t = f.startWithIcons(TouchControl::PointSelection::splineIcon);
+        t.immovablePointsIndexes = {pinned};
+        f.world.step(0.02f);
+        const rv::Vec3 s =
+            f.camera->worldToScreenPoint(f.handle(2).position(), f.world.input().screenSize());
+        f.world.input().pointerPress({s.x, s.y});
+        f.frame();
+        EXPECT_GE(t.NearestPointIndex(), 0) << "pinned " << pinned;
+        EXPECT_EQ(t.ActivePointIndex(), pinned == 2 ? 3 : 2);
+    }
+}
+
 }  // namespace
