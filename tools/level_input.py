@@ -61,13 +61,32 @@ def tap(camera, frame, point, plane=0.0):
     return ["%d down %.3f %.3f" % (frame, x, y), "%d up %.3f %.3f" % (frame + 3, x, y)]
 
 
-def play_camera(scene, screen=SCREEN):
+def follow_eye(switch, rig_x, screen):
+    """Where a following play view's eye stands on `screen` with its rig at `rig_x` (kept
+    within the range that shows nothing beyond the level's sides), as the game places it."""
+    lo, hi = switch["playBoundsMin"], switch["playBoundsMax"]
+    middle = (lo[0] + hi[0]) / 2
+    window = min(max(switch.get("playFollowWidth", 0.0), 0.0), hi[0] - lo[0]) / 2
+    aspect = screen[0] / screen[1]
+    eye = eye_to_frame((middle - window, lo[1]), (middle + window, hi[1]), aspect,
+                       switch.get("frameFill", 0.9), switch.get("frameTopClear", 0.0))
+    seen = -eye[2] * math.tan(math.radians(FOV / 2)) * aspect
+    left, right = lo[0] + seen, hi[0] - seen
+    x = middle if left >= right else min(max(rig_x, left), right)
+    return (x, eye[1], eye[2])
+
+
+def play_camera(scene, screen=SCREEN, rig_x=None):
     """The play view on `screen`: framed as the game frames it when the level says what its play
-    view frames, else the scene's main camera as authored."""
+    view frames, else the scene's main camera as authored. A view that follows the water is
+    placed with its rig at `rig_x` (by default where the rig starts)."""
     for o in scene["objects"]:
         if o["name"] != "Cameras":
             continue
         for c in o["components"]:
+            if c["type"] == "CameraSwitch" and c.get("playFollow"):
+                x = o["children"][0]["position"][0] if rig_x is None else rig_x
+                return Camera(follow_eye(c, x, screen), screen)
             if c["type"] == "CameraSwitch" and "playBoundsMin" in c:
                 eye = eye_to_frame(c["playBoundsMin"], c["playBoundsMax"],
                                    screen[0] / screen[1], c.get("frameFill", 0.9),

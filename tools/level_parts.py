@@ -137,6 +137,18 @@ def goal_glass():
     ]}
 
 
+def wide_goal(goal, meter_x):
+    """A copy of the goal template `goal` (as goal_glass() builds it) whose meter waits at
+    `meter_x` beside the glass before it slides in: a level wider than a screen, whose view
+    follows the water past the meter's usual place, keeps it out of sight that way."""
+    import copy
+    goal = copy.deepcopy(goal)
+    for child in goal["children"]:
+        if child["name"] == "Meter":
+            child["position"][0] = meter_x
+    return goal
+
+
 # ---- Level skeleton -------------------------------------------------------------------------
 
 BLUEPRINTS = {size: "Settings/Blueprints/Pour %s" % size for size in ("Small", "Medium", "Large")}
@@ -241,10 +253,12 @@ def level_frames(ground, goal_x, goal_y, objects, extra=()):
             "end": bounds(glass + texts + meter)}
 
 
-def level_cameras(play, goal, end, follow, fov=50, frames=None):
+def level_cameras(play, goal, end, follow, fov=50, frames=None, follow_width=None):
     """The camera rig: play, goal and end views, then the same three for phones held upright
     (further back, so the level fits the narrow screen). Each play view sits in a rig on the
-    water's plane that follows the water, so the dead zone is measured in that plane."""
+    water's plane that follows the water, so the dead zone is measured in that plane.
+    `follow_width` (world units) makes a level wider than a screen: its play view frames the
+    level's height and at least that much of its width, and follows the water along x."""
     def view(name, position, extra=()):
         return {"name": name, "position": list(position),
                 "components": [{"type": "VirtualCamera", "fieldOfView": fov}] + list(extra)}
@@ -264,6 +278,9 @@ def level_cameras(play, goal, end, follow, fov=50, frames=None):
     if framing:
         framing["frameFill"] = FRAME_FILL
         framing["frameTopClear"] = FRAME_TOP_CLEAR
+    if follow_width is not None:
+        framing["playFollow"] = True
+        framing["playFollowWidth"] = follow_width
     return {"name": "Cameras", "components": [
         dict({"type": "CameraSwitch", "settings": "Settings/GameSettings",
               "timeBeforeSwitch": 1.0}, **framing)],
@@ -284,11 +301,14 @@ def backdrop():
 
 
 def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
-          play=None, follow=None, goal_y=0.0, hint=None, frame=()):
+          play=None, follow=None, goal_y=0.0, hint=None, frame=(), follow_width=None):
     """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal
     glass at (goal_x, goal_y), the water, props, the loader, analytics and theme; `hint`, a
     drag (from, to) in world x, y that the pointer hand shows until the player's first press;
-    `frame`, more world points (x, y) the views keep in sight (props that must be seen)."""
+    `frame`, more world points (x, y) the views keep in sight (props that must be seen);
+    `follow_width`, for a level wider than a screen: the play view frames the level's height
+    and at least this much of its width (world units) and follows the water along x, starting
+    at `play`'s x."""
     from scene_parts import camera, ground_spline, spline_icons, touch_control
     ground = []
     for i, (points, joined) in enumerate(splines):
@@ -316,7 +336,8 @@ def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_wa
         level_cameras(play, (goal_x - 0.5, goal_y + 2.2, -9), (goal_x - 4, goal_y + 7.5, -19),
                       follow, frames=level_frames(
                           [p for points, _ in splines for p in points], goal_x, goal_y,
-                          [water(extra_water)] + pour + list(props), frame)),
+                          [water(extra_water)] + pour + list(props), frame),
+                      follow_width=follow_width),
         {"name": "Level Loader", "components": [{"type": "LevelLoader"}, {"type": "LevelAnalytics"}]},
         backdrop(),
         {"name": "Themes", "components": [{"type": "ThemesHandler", "themes": "Settings/ThemeSettings",

@@ -49,5 +49,6 @@ void CameraFollow::onFrame() {
         stopMovingBack = true;
     }
     _posY = lerp(pos.y, _averagePosition.y + YPosOffset, followSpeedY * dt);
+    if (xLimits.x <= xLimits.y) _posX = std::clamp(_posX, xLimits.x, xLimits.y);
     rig.setPosition({_posX, _posY, pos.z});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Moves the camera rig after the water: the average of the particles in a box around the rig,
 // eased toward with separate x and y speeds, a dead zone and a right-hand limit.
+#include <limits>
 #include <vector>
 
 #include "platform/base/lifetime.h"
@@ -26,6 +27,10 @@ class CameraFollow : public rv::Component {
     rv::Vec3 boxSize{1, 1, 1};
     /// Set once the right-hand limit is reached; never cleared.
     bool stopMovingBack = false;
+    /// Where the rig's x may go (min, max): a view riding on the rig sets it, so that the rig
+    /// never wanders where the view would show what lies beyond the level's sides. Not saved.
+    rv::Vec2 xLimits{-std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::infinity()};
 
     static rv::Vec3 GetAveragePos(const std::vector<rv::Vec3>& positions);
     rv::Vec3 AveragePosition() const { return _averagePosition; }

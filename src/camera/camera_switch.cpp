@@ -1,6 +1,7 @@
 #include "camera/camera_switch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/camera_follow.h"
 #include "platform/base/log.h"
@@ -48,9 +49,10 @@ void CameraSwitch::onFirstFrame() {
         _goalCam.reset(rig.child(1));
         _endCam.reset(rig.child(2));
     }
-    // A framed play view shows the whole level: the rig no longer wanders after the water.
+    // A framed play view shows the whole level: the rig no longer wanders after the water,
+    // unless the level is wider than a screen and its view follows.
     if (rv::Transform* play = _cam1.get())
-        if (playBoundsMin.x < playBoundsMax.x && playBoundsMin.y < playBoundsMax.y)
+        if (playBoundsMin.x < playBoundsMax.x && playBoundsMin.y < playBoundsMax.y && !playFollow)
             if (auto* follow = play->object().getComponent<CameraFollow>())
                 follow->setEnabled(false);
     FrameViews();
@@ -73,9 +75,34 @@ void CameraSwitch::FrameViews() {
         // The lens is on the view itself or below it (a play view may be a rig that carries it).
         auto* lens = v.view->object().getComponentInChildren<rv::VirtualCamera>(true);
         if (!lens) continue;
+        if (v.view == _cam1.get() && playFollow) {
+            FrameFollowView(*v.view, *lens, aspect);
+            continue;
+        }
         lens->transform().setPosition(
             rv::eyeToFrame(v.min, v.max, 0.0f, lens->fieldOfView, aspect, frameFill, v.topClear));
     }
+}
+
+void CameraSwitch::FrameFollowView(rv::Transform& rig, rv::VirtualCamera& lens, float aspect) {
+    // A window of the level's full height and at least `playFollowWidth` wide, standing in
+    // the middle: that sets how far back the view stands and its height.
+    const float width = playBoundsMax.x - playBoundsMin.x;
+    const float middle = (playBoundsMin.x + playBoundsMax.x) * 0.5f;
+    const float window = std::clamp(playFollowWidth, 0.0f, width) * 0.5f;
+    const rv::Vec3 eye =
+        rv::eyeToFrame({middle - window, playBoundsMin.y}, {middle + window, playBoundsMax.y}, 0.0f,
+                       lens.fieldOfView, aspect, frameFill, frameTopClear);
+    // Half the width the view sees on the ground's plane; the rig stays where that much of the
+    // level lies on either side of it.
+    const float seen = -eye.z * std::tan(0.5f * lens.fieldOfView * rv::kDegToRad) * aspect;
+    _followRange = {playBoundsMin.x + seen, playBoundsMax.x - seen};
+    if (_followRange.x >= _followRange.y) _followRange = {middle, middle};
+    if (auto* follow = rig.object().getComponent<CameraFollow>()) follow->xLimits = _followRange;
+    rv::Vec3 at = rig.position();
+    at.x = std::clamp(at.x, _followRange.x, _followRange.y);
+    rig.setPosition(at);
+    lens.transform().setPosition({at.x, eye.y, eye.z});
 }
 
 void CameraSwitch::onFrame() {

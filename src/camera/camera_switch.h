@@ -35,6 +35,13 @@ class CameraSwitch : public rv::Component {
     /// Share of the screen's height at the top that the play and end views keep clear of the
     /// level, for the buttons there. Usually 0.1.
     float frameTopClear = 0.0f;
+    /// A level wider than one screen: the play view frames the play rectangle's full height and
+    /// at least `playFollowWidth` of its width (world units; an upright phone would otherwise
+    /// see a sliver), and rides along x on the follow rig that carries it, which keeps it from
+    /// showing beyond the rectangle's sides. Off: the play view frames the whole rectangle and
+    /// stands still.
+    bool playFollow = false;
+    float playFollowWidth = 0.0f;
 
     /// The camera switcher of the loaded level: the last one created.
     static CameraSwitch* Instance() { return _instance.get(); }
@@ -45,6 +52,9 @@ class CameraSwitch : public rv::Component {
 
     rv::Transform* PlayCam() const { return _cam1.get(); }
     rv::Transform* GoalCam() const { return _goalCam.get(); }
+    /// Where the follow rig's x may go on the screen now (min, max), so that the play view shows
+    /// nothing beyond the play rectangle's sides; both the middle when the view sees it whole.
+    rv::Vec2 PlayFollowRange() const { return _followRange; }
 
   protected:
     void onCreate() override { _instance.reset(this); }
@@ -56,8 +66,11 @@ class CameraSwitch : public rv::Component {
     void EnableCam2();
     /// Places the views of the set in use for the screen's shape now.
     void FrameViews();
+    /// Places the following play view: the rig kept in its range and the lens on it.
+    void FrameFollowView(rv::Transform& rig, rv::VirtualCamera& lens, float aspect);
 
     static rv::Ref<CameraSwitch> _instance;
     rv::Ref<rv::Transform> _cam1;
     rv::Ref<rv::Transform> _goalCam;
+    rv::Vec2 _followRange{0, 0};
 };

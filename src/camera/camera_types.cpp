@@ -16,7 +16,9 @@ void RegisterCameraTypes(rv::TypeRegistry& r) {
         .field("endBoundsMin", &CameraSwitch::endBoundsMin)
         .field("endBoundsMax", &CameraSwitch::endBoundsMax)
         .field("frameFill", &CameraSwitch::frameFill)
-        .field("frameTopClear", &CameraSwitch::frameTopClear);
+        .field("frameTopClear", &CameraSwitch::frameTopClear)
+        .field("playFollow", &CameraSwitch::playFollow)
+        .field("playFollowWidth", &CameraSwitch::playFollowWidth);
     r.component<CameraFollow>("CameraFollow")
         .field("solver", &CameraFollow::solver)
         .field("distanceBeforeMove", &CameraFollow::distanceBeforeMove)

@@ -37,6 +37,11 @@ class SplineCollider : public rv::Component {
     /// Moves collider `index` in the next physics step.
     void UpdateCollider(int index, rv::Vec3 position, rv::Quat rotation);
 
+    /// Lays the chain along the spline as it is now (in the next physics step). It does so by
+    /// itself while the pointer is held and while the ground slides away; whatever else
+    /// reshapes the spline calls this.
+    void FollowSpline();
+
     int ColliderCount() const { return _count; }
     float StartLength() const { return _splineLength; }
     float SizeMultiplier() const { return _colliderSizeMultiplier; }
@@ -52,7 +57,6 @@ class SplineCollider : public rv::Component {
 
   private:
     float CurrentLength() const;
-    void FollowSpline();
 
     rv::Ref<rv::SplinePositioner> _positioner;
     std::vector<rv::Ref<rv::Rigidbody>> _rigidbodies;

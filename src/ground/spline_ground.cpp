@@ -32,7 +32,13 @@ void SplineGround::onFrame() {
     rv::Spline* own = _spline.get();
     if (!other || !own || other->pointCount() == 0 || own->pointCount() == 0) return;
     _connectedPoint = other->getPoint(other->pointCount() - 1);
-    own->setPoint(0, _connectedPoint);
+    if (own->getPoint(0) != _connectedPoint) {
+        own->setPoint(0, _connectedPoint);
+        // The joint reshaped this spline (on the first frame, where the point was authored
+        // apart from its neighbour's, or as the neighbour is dragged): the water meets the
+        // ground as it is drawn, not as it was.
+        if (auto* chain = getComponent<SplineCollider>()) chain->FollowSpline();
+    }
     if (enableFillerLeft)
         if (rv::Transform* a = _gapFillerA.get())
             a->setPosition(own->getPointPosition(own->pointCount() - 1));

@@ -139,37 +139,41 @@ int TouchControl::PickHandle() {
     if (!cam || !icons) return -1;
     const rv::Input& input = world().input();
     const rv::Ray ray = cam->screenPointToRay(input.pointerPosition(), input.screenSize());
-    auto movable = [&](int index) {
-        return std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(), index) ==
+    auto immovable = [&](int index) {
+        return std::find(immovablePointsIndexes.begin(), immovablePointsIndexes.end(), index) !=
                immovablePointsIndexes.end();
     };
-    rv::RaycastHit hit;
-    if (rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
-                                              pointLayer, rv::TriggerHits::Include)) {
-        // The handles are made one per point in global order: a handle's place among the drag
-        // handles' children is its point's global index.
-        rv::Transform* handle = hit.transform;
-        while (handle && handle->parent() != &icons->transform())
-            handle = handle->parent();
-        if (handle) return movable(handle->siblingIndex()) ? handle->siblingIndex() : -1;
-    }
-    // A handle is smaller on the screen than a fingertip: a press that misses every handle
-    // takes the one whose middle is nearest on the screen, within minReachPoints.
-    const rv::Vec2 screen = input.screenSize();
-    float best = minReachPoints * input.pointScale();
-    int result = -1;
-    for (int k = 0; k < icons->transform().childCount(); ++k) {
-        rv::Transform* handle = icons->transform().child(k);
-        if (!handle->object().activeInHierarchy() || !movable(k)) continue;
-        const rv::Vec3 s = cam->worldToScreenPoint(handle->position(), screen);
-        if (s.z <= 0) continue;  // behind the camera
-        const float d = glm::distance(rv::Vec2(s.x, s.y), input.pointerPosition());
-        if (d <= best) {
-            best = d;
-            result = k;
+    // A thumb is wider than a handle: a press that misses every movable handle still takes the
+    // nearest movable one within minReachPoints of it on screen. (Where two splines join, the
+    // joint's pinned copy lies on its movable twin, and a ray may meet the copy first.)
+    auto nearestOnScreen = [&] {
+        const float reach = minReachPoints * input.pointScale();
+        int nearest = -1;
+        float best = reach;
+        for (int k = 0; k < icons->transform().childCount(); ++k) {
+            rv::Transform* h = icons->transform().child(k);
+            if (immovable(k) || !h->object().activeInHierarchy()) continue;
+            const rv::Vec3 s = cam->worldToScreenPoint(h->position(), input.screenSize());
+            const float d = glm::distance(rv::Vec2(s.x, s.y), input.pointerPosition());
+            if (s.z > 0 && d <= best) {
+                best = d;
+                nearest = k;
+            }
         }
-    }
-    return result;
+        return nearest;
+    };
+    rv::RaycastHit hit;
+    if (!rv::PhysicsWorld::of(world()).raycast(ray.origin, ray.direction, raycastRange, hit,
+                                               pointLayer, rv::TriggerHits::Include))
+        return nearestOnScreen();
+    // The handles are made one per point in global order: a handle's place among the drag
+    // handles' children is its point's global index.
+    rv::Transform* handle = hit.transform;
+    while (handle && handle->parent() != &icons->transform())
+        handle = handle->parent();
+    if (!handle) return -1;
+    const int index = handle->siblingIndex();
+    return immovable(index) ? nearestOnScreen() : index;
 }
 
 void TouchControl::CollectActiveSplinePoints() {

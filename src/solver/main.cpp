@@ -37,12 +37,18 @@ const char* kUsage =
     "  --quiet           No progress lines.\n"
     "  --tricks          Play the set of careless gestures on the levels (every level unless\n"
     "                    --level says), in both set-ups; exit 1 if any ends a level with a\n"
-    "                    score above 1.\n"
+    "                    score above 1. With --out DIR, the pointer events of each\n"
+    "                    rewarded gesture go to DIR/tricks/LEVEL-SETUP-GESTURE.txt.\n"
     "  --quick           With --tricks: one gesture of each kind only.\n"
     "  --batches N       Print N job lines \"LEVEL SEED COUNT\" per level for a batch runner\n"
     "                    (splitting --count, seeds from --seed on), and exit.\n"
     "  --merge DIR...    Merge the --out folders of several jobs: the best solution of each\n"
     "                    level and set-up goes to --out, the difficulty counts are summed.\n"
+    "  --play FILE       Play the actions in FILE (one a line, as solutions list them:\n"
+    "                    \"drag 3 @120 +0.0,-4.2 30/30\", \"tap 0 @200\"; # starts a comment) on\n"
+    "                    the one --level and --setup, and print the pointer events they make\n"
+    "                    as an input file (the press on a point's handle as the camera shows\n"
+    "                    it then, so a view that follows the water is met where it is).\n"
     "  --help            This text.\n";
 
 struct Args {
@@ -59,6 +65,7 @@ struct Args {
     bool quick = false;
     int batches = 0;
     std::vector<std::string> merge;
+    std::string play;
 };
 
 bool parseNumber(const std::string& text, long long& value) {
@@ -133,6 +140,8 @@ bool parseArgs(int argc, char** argv, Args& a, std::string& error) {
         } else if (arg == "--batches") {
             if (!number(1, 100000, n)) return false;
             a.batches = static_cast<int>(n);
+        } else if (arg == "--play") {
+            if (!value(a.play)) return false;
         } else if (arg == "--merge") {
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
                 a.merge.push_back(args[++i]);
@@ -266,6 +275,58 @@ int runMerge(const Args& a) {
     return best.empty() ? 1 : 0;
 }
 
+// Plays hand-written actions and prints the input file they make.
+int runPlay(const Args& a) {
+    if (a.levels.size() != 1 || a.setups.size() != 1) {
+        std::fprintf(stderr, "rivulet-solve: --play needs one --level and --setup desktop|phone\n");
+        return 2;
+    }
+    std::ifstream in(a.play);
+    if (!in) {
+        std::fprintf(stderr, "rivulet-solve: --play %s: cannot read it\n", a.play.c_str());
+        return 2;
+    }
+    std::string text;
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        line = line.substr(0, line.find('#'));
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.empty()) continue;
+        ActionSet one;
+        if (!parseActions(line, one)) {
+            std::fprintf(stderr, "rivulet-solve: --play %s:%d: not an action: \"%s\"\n",
+                         a.play.c_str(), lineNumber, line.c_str());
+            return 2;
+        }
+        text += line + "\n";
+    }
+    ActionSet actions;
+    parseActions(text, actions);
+    RunSetup run;
+    run.level = a.levels[0];
+    run.setup = a.setups[0];
+    run.assetDir = a.assets;
+    run.seconds = kAttemptSeconds;
+    EventLog log;
+    const RunResult r = runLevel(run, nullptr, actionPlayer(actions), &log);
+    if (!r.started) {
+        std::fprintf(stderr, "rivulet-solve: %s: %s\n", run.level.c_str(), r.problems.c_str());
+        return 2;
+    }
+    const std::string end =
+        r.ended ? ", final at frame " + std::to_string(r.endFrame)
+                : " (not final within " + std::to_string(static_cast<int>(run.seconds)) + " s)";
+    std::fprintf(stderr, "%s %s: score %d%s, %zu events\n", run.level.c_str(), setupName(run.setup),
+                 r.score, end.c_str(), log.events().size());
+    std::fputs(log.text("The actions of " + a.play + ", played on " + run.level + " (" +
+                        setupName(run.setup) + ") by rivulet-solve --play.\n" + describe(actions))
+                   .c_str(),
+               stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +337,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!a.merge.empty()) return runMerge(a);
+    if (!a.play.empty()) return runPlay(a);
     const std::vector<std::string> shipped = shippedLevels(a.assets);
     if (shipped.empty()) {
         std::fprintf(stderr, "rivulet-solve: no levels in the build list of %s\n",
@@ -311,7 +373,7 @@ int main(int argc, char** argv) {
 
     if (a.tricks) {
         const auto started = std::chrono::steady_clock::now();
-        const auto outcomes = playTricks(levels, a.assets, a.quick, jobs, !a.quiet);
+        const auto outcomes = playTricks(levels, a.assets, a.quick, jobs, !a.quiet, a.out);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         int failed = 0, broken = 0;

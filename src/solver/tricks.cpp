@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -258,7 +260,7 @@ std::vector<Trick> trickSet(bool quick) {
 
 std::vector<TrickOutcome> playTricks(const std::vector<std::string>& levels,
                                      const std::string& assetDir, bool quick, int jobs,
-                                     bool progress) {
+                                     bool progress, const std::string& outDir) {
     const std::vector<Trick> tricks = trickSet(quick);
     std::vector<TrickOutcome> outcomes;
     for (const std::string& level : levels)
@@ -273,9 +275,19 @@ std::vector<TrickOutcome> playTricks(const std::vector<std::string>& levels,
             run.level = o.level;
             run.setup = o.setup;
             run.assetDir = assetDir;
+            EventLog log;
             const RunResult r =
-                runLevel(run, nullptr, tricks[static_cast<size_t>(i) % tricks.size()].player);
+                runLevel(run, nullptr, tricks[static_cast<size_t>(i) % tricks.size()].player, &log);
             if (!r.started) return std::string();
+            if (!outDir.empty() && r.score > kTrickScoreLimit) {
+                const std::filesystem::path dir = std::filesystem::path(outDir) / "tricks";
+                std::error_code ec;
+                std::filesystem::create_directories(dir, ec);
+                std::ofstream out(dir /
+                                  (o.level + "-" + setupName(o.setup) + "-" + o.trick + ".txt"));
+                out << log.text("The careless gesture \"" + o.trick + "\" on " + o.level + " (" +
+                                setupName(o.setup) + "): score " + std::to_string(r.score));
+            }
             return std::to_string(r.score) + " " + (r.ended ? "1" : "0");
         },
         [&](int done, int count) {

@@ -29,9 +29,11 @@ struct TrickOutcome {
 /// The highest score a trick may end a level with.
 constexpr int kTrickScoreLimit = 1;
 
-/// Plays every trick on every level in both set-ups, `jobs` side by side.
+/// Plays every trick on every level in both set-ups, `jobs` side by side. With `outDir`, the
+/// pointer events of each trick that scores above the limit go to
+/// outDir/tricks/LEVEL-SETUP-TRICK.txt, to be replayed and looked at.
 std::vector<TrickOutcome> playTricks(const std::vector<std::string>& levels,
                                      const std::string& assetDir, bool quick, int jobs,
-                                     bool progress);
+                                     bool progress, const std::string& outDir = "");
 
 }  // namespace solver

@@ -1,6 +1,8 @@
 // The drag handles: placement with the settings' offsets, visibility, and the popup on press.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/game_types.h"
 #include "ground/spline_icons.h"
 #include "ground_fixture.h"
@@ -168,6 +170,54 @@ TEST(SplineIconsTest, InHandleModeAPressWithinAThumbsReachOfASmallHandleGrabsIt)
         EXPECT_EQ(t.NearestPointIndex(), c.grabbed) << c.offset << " px below the handle";
         f.world.input().pointerRelease({at.x, at.y - c.offset});
         f.frame();
+    }
+}
+
+TEST(SplineIconsTest, InHandleModeAThumbBesideAHandleTakesIt) {
+    // A press that misses the handle's own collider but lands within minReachPoints of it on
+    // screen takes its point; one further off, or beside a pinned point's handle, takes none.
+    IconsFixture f;
+    f.addSplineAt({4, 2, 0, -2});
+    TouchControl& t = f.startWithIcons(TouchControl::PointSelection::splineIcon);
+    t.immovablePointsIndexes = {3};
+    f.world.step(0.02f);
+    const rv::Vec2 size = f.world.input().screenSize();
+    auto pressBeside = [&](int k, float points) {
+        const rv::Vec3 s = f.camera->worldToScreenPoint(f.handle(k).position(), size);
+        f.world.input().pointerPress({s.x, s.y + points * f.world.input().pointScale()});
+        f.frame();
+        const int taken = t.NearestPointIndex() < 0 ? -1 : t.ActivePointIndex();
+        f.world.input().pointerRelease({s.x, s.y});
+        f.frame();
+        return taken;
+    };
+    // The handle's collider is 0.2 across here: 20 points is well off it.
+    const float across = std::abs(
+        f.camera->worldToScreenPoint(f.handle(1).position() + rv::Vec3(0.2f, 0, 0), size).x -
+        f.camera->worldToScreenPoint(f.handle(1).position(), size).x);
+    ASSERT_LT(across, 20.0f);
+    EXPECT_EQ(pressBeside(1, 20.0f), 1);
+    EXPECT_EQ(pressBeside(1, 30.0f), -1);
+    EXPECT_EQ(pressBeside(3, 20.0f), -1);
+}
+
+TEST(SplineIconsTest, InHandleModeAJointIsTakenByItsMovableTwin) {
+    // Where two splines join, the second one's first point lies on the first one's last and is
+    // pinned (it follows its twin): a press on the joint takes the twin, whichever of the two
+    // handles the ray meets.
+    for (const int pinned : {2, 3}) {
+        IconsFixture f;
+        f.addSplineAt({4, 2, 0});
+        f.addSplineAt({0, -2, -4});
+        TouchControl& t = f.startWithIcons(TouchControl::PointSelection::splineIcon);
+        t.immovablePointsIndexes = {pinned};
+        f.world.step(0.02f);
+        const rv::Vec3 s =
+            f.camera->worldToScreenPoint(f.handle(2).position(), f.world.input().screenSize());
+        f.world.input().pointerPress({s.x, s.y});
+        f.frame();
+        EXPECT_GE(t.NearestPointIndex(), 0) << "pinned " << pinned;
+        EXPECT_EQ(t.ActivePointIndex(), pinned == 2 ? 3 : 2);
     }
 }
 

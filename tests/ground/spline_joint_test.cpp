@@ -36,12 +36,14 @@ struct JointFixture {
     rv::Spline* left = nullptr;   // starts on the joint and climbs to the left
     Ground::SplineGround* join = nullptr;
 
-    JointFixture() {
+    // `leftStart`: where the left spline's first point is authored (the joint moves it onto
+    // the right spline's last point, at the origin).
+    explicit JointFixture(rv::Vec2 leftStart = {0, 0}) {
         rv::Log::setEcho(false);
         Game::RegisterTypes(rv::TypeRegistry::global());
         rv::Assets::of(world).setRoot(RIVULET_SOURCE_ASSETS);
         right = &addSpline("Right", {{3, 3}, {0, 0}});
-        left = &addSpline("Left", {{0, 0}, {-3, 3}});
+        left = &addSpline("Left", {leftStart, {-3, 3}});
         join = &left->object().addComponent<Ground::SplineGround>();
         join->connectedSpline.reset(right);
         join->setEnabled(false);
@@ -94,6 +96,18 @@ TEST(SplineJointTest, TheGroundIsClosedUpToTheJoint) {
     // The link is one more of the right spline's links, at its end.
     const rv::Vec3 scale = f.join->JointLink()->transform().localScale();
     EXPECT_EQ(scale, rv::Vec3(1.0f, 0.5f, 1.0f));
+}
+
+TEST(SplineJointTest, TheGroundTheWaterMeetsIsTheJoinedShapeFromTheFirstFrame) {
+    // The left spline's first point is authored a unit and a half up and to the left of the
+    // joint; the joint moves it there on the first frame, with no pointer ever held, and the
+    // left spline's chain lies along the joined shape: solid under its first stretch, and
+    // nothing left where the authored stretch was.
+    JointFixture f({-1.0f, 1.5f});
+    EXPECT_NEAR(glm::length(f.left->getPointPosition(0)), 0.0f, 1e-4f);
+    const rv::Vec3 along = f.left->positionAtPercent(0.25f);
+    EXPECT_TRUE(f.solidAt({along.x, along.y - 0.25f})) << "bare under the joined ground";
+    EXPECT_FALSE(f.solidAt({-1.0f, 1.25f})) << "a collider left where the ground was authored";
 }
 
 TEST(SplineJointTest, ADraggedJointStaysClosed) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "camera/camera_follow.h"
 #include "camera/camera_switch.h"
 #include "goal/goal_score.h"
 #include "ground/spline_icons.h"
@@ -127,6 +128,47 @@ std::string framingProblem(rv::World& world, const Box& box, bool end = false) {
     return out;
 }
 
+// What the main camera shows of the ground's plane: x at the screen's sides, y at its bottom
+// and below the band kept clear at the top.
+Box seenOnScreen(rv::World& world) {
+    Box seen;
+    rv::Camera* camera = rv::Camera::main(world);
+    CameraSwitch* rig = world.findFirst<CameraSwitch>();
+    if (!camera || !rig) return seen;
+    const rv::Vec2 size = world.input().screenSize();
+    const rv::Vec3 eye = camera->transform().position();
+    const float half = -eye.z * std::tan(0.5f * camera->fieldOfView * rv::kDegToRad);
+    const float aspect = size.x / size.y;
+    seen.take({eye.x - half * aspect, eye.y - half});
+    seen.take({eye.x + half * aspect, eye.y + half * (1.0f - 2.0f * rig->frameTopClear)});
+    return seen;
+}
+
+// For a level wider than a screen, whose play view follows the water: "" when the level's
+// whole height (`box`) is on screen below the band at the top, the view shows nothing beyond
+// the framed rectangle's sides, and its height spans at least 85 % of the screen's (or, on a
+// narrow screen, at least the width the level asks to be seen).
+std::string followProblem(rv::World& world, const Box& box) {
+    CameraSwitch* rig = world.findFirst<CameraSwitch>();
+    if (!rig) return "no camera";
+    const Box seen = seenOnScreen(world);
+    const Box framed = framedBounds(world, false);
+    std::string out;
+    if (box.lo.y < seen.lo.y - 1e-3f || box.hi.y > seen.hi.y + 1e-3f)
+        out += "the level's height is cut off (" + std::to_string(seen.lo.y) + " to " +
+               std::to_string(seen.hi.y) + "); ";
+    const float wide = std::min(seen.hi.x - seen.lo.x, framed.hi.x - framed.lo.x);
+    if (seen.lo.x < framed.lo.x - 1e-3f && seen.hi.x - seen.lo.x < framed.hi.x - framed.lo.x)
+        out += "shows " + std::to_string(framed.lo.x - seen.lo.x) + " beyond the left side; ";
+    if (seen.hi.x > framed.hi.x + 1e-3f && seen.hi.x - seen.lo.x < framed.hi.x - framed.lo.x)
+        out += "shows " + std::to_string(seen.hi.x - framed.hi.x) + " beyond the right side; ";
+    const float tall = (framed.hi.y - framed.lo.y) / (seen.hi.y - seen.lo.y);
+    if (tall < 0.85f && wide < std::min(rig->playFollowWidth, framed.hi.x - framed.lo.x) - 1e-3f)
+        out += "frames only " + std::to_string(tall) + " of the height and " +
+               std::to_string(wide) + " of the width; ";
+    return out;
+}
+
 class LevelFraming : public ::testing::TestWithParam<std::tuple<std::string, bool, Screen>> {};
 
 TEST_P(LevelFraming, ThePlayAndEndViewsFrameTheLevelOnEveryScreen) {
@@ -144,7 +186,12 @@ TEST_P(LevelFraming, ThePlayAndEndViewsFrameTheLevelOnEveryScreen) {
         session.step(1.0f / 60.0f);
     const Box box = levelBox(world);
     ASSERT_LT(box.lo.x, box.hi.x);
-    EXPECT_EQ(framingProblem(world, box), "") << "play view";
+    CameraSwitch* cameras = world.findFirst<CameraSwitch>();
+    ASSERT_NE(cameras, nullptr);
+    if (cameras->playFollow)
+        EXPECT_EQ(followProblem(world, box), "") << "following play view";
+    else
+        EXPECT_EQ(framingProblem(world, box), "") << "play view";
 
     // The end: the ground slides away and the meter slides in beside the goal.
     GoalScore* goal = world.findFirst<GoalScore>();
@@ -180,6 +227,43 @@ TEST(LevelFramingTurn, TurningThePhoneReframesTheLiveView) {
         session.step(1.0f / 60.0f);
     EXPECT_EQ(framingProblem(world, box), "") << "turned upright";
     std::filesystem::remove_all(data);
+}
+
+TEST(LevelFramingFollow, AWideLevelsViewFollowsTheWaterPastItsDeadZoneAndKeepsWithinItsSides) {
+    // Each shipped level whose play view follows, played by its solutions: from the moment the
+    // play view is live the view moves after the water further than the follow's dead zone,
+    // and every frame of it shows the level's whole height and nothing beyond its sides.
+    int wide = 0;
+    for (const std::string& level : shippedLevels())
+        for (const bool phone : {false, true}) {
+            float startX = 0, furthest = 0, deadZone = 0;
+            bool follows = false, live = false;
+            std::string problems;
+            play(level, true, 45.0f, phone, [&](rv::World& world, long frame) {
+                CameraSwitch* rig = world.findFirst<CameraSwitch>();
+                if (!rig || !rig->playFollow || !rig->PlayCam()) return;
+                follows = true;
+                if (frame < 150) return;
+                if (!rig->PlayCam()->object().activeInHierarchy()) return;
+                auto* follow = rig->PlayCam()->object().getComponent<CameraFollow>();
+                if (!follow) return;
+                deadZone = follow->distanceBeforeMove;
+                const float x = rv::Camera::main(world)->transform().position().x;
+                if (!live) startX = x;
+                live = true;
+                furthest = std::max(furthest, std::abs(x - startX));
+                const std::string p = followProblem(world, levelBox(world));
+                if (!p.empty() && problems.size() < 400)
+                    problems += "frame " + std::to_string(frame) + ": " + p;
+            });
+            if (!follows) continue;
+            ++wide;
+            SCOPED_TRACE(level + (phone ? " on a phone" : " on the desktop"));
+            EXPECT_TRUE(live);
+            EXPECT_GT(furthest, deadZone) << "the view moved " << furthest;
+            EXPECT_EQ(problems, "");
+        }
+    EXPECT_GE(wide, 2) << "wide levels with both set-ups";
 }
 
 // The WCAG contrast ratio of two colours (1 to 21).

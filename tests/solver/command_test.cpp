@@ -1,5 +1,5 @@
-// The command line of rivulet-solve: job lines for a batch runner, and merging the jobs'
-// results (no level is played here).
+// The command line of rivulet-solve: job lines for a batch runner, merging the jobs' results,
+// and actions written by hand played into pointer events (one short level played).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -73,6 +73,29 @@ TEST(Command, MergeKeepsTheBestOfEachLevelAndSumsTheDifficulty) {
     EXPECT_NE(best.find("# difficulty 30 3 1 30 5 1\n"), std::string::npos) << best;
     EXPECT_NE(read(dir / "best/solver-phone/Level5.txt").find("# score 2\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "best/solver/Level6.txt"));
+    fs::remove_all(dir);
+}
+
+TEST(Command, PlayTurnsHandWrittenActionsIntoTheEventsTheyMake) {
+    const fs::path dir = fs::temp_directory_path() / "rivulet-solve-play-test";
+    write(dir / "lift.txt", "# Level 1: lift the dip\ndrag 1 @110 +0.0,+2.5 40/20\n");
+    write(dir / "broken.txt", "drag 1 @110 +0.0,+2.5 40/20\ndrag one\n");
+    const std::string assets = " --assets '" + std::string(RIVULET_SOURCE_ASSETS) + "'";
+    const Ran r =
+        run("--level Level1 --setup desktop --play '" + (dir / "lift.txt").string() + "'" + assets);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Level1 desktop: score 4, final at frame"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("# drag 1 @110 +0.000,+2.500 40/20\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n110 down "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n170 up "), std::string::npos) << r.out;
+    const Ran broken = run("--level Level1 --setup desktop --play '" +
+                           (dir / "broken.txt").string() + "'" + assets);
+    EXPECT_NE(broken.status, 0);
+    EXPECT_NE(broken.out.find("broken.txt:2: not an action: \"drag one\""), std::string::npos)
+        << broken.out;
+    const Ran both = run("--level Level1 --play '" + (dir / "lift.txt").string() + "'" + assets);
+    EXPECT_NE(both.status, 0);
+    EXPECT_NE(both.out.find("--play needs one --level and --setup"), std::string::npos) << both.out;
     fs::remove_all(dir);
 }
 

@@ -2,7 +2,11 @@
 of the slope droops, so the water tips off it into the pit, where a drain takes it away; lift the
 end into a level lip and the water flies across into the glass (an awning over the glass turns
 back what flies too far). Four rings hang round the glass at its steps and light up, each with
-its word, as the water climbs past them."""
+its word, as the water climbs past them. Only the lip moves, and it is taken by its handle: a
+press must land on it (or a thumb's width beside it), not merely near it, so a scribble, a sweep
+or a pointer held and waved about the middle of the screen takes nothing (waving the lip up and
+down flung enough water over the pit to light two rings), and every point dragged to one height
+leaves the lip too high (the water pools behind it) or drooping."""
 import copy
 
 from level_input import drag
@@ -20,6 +24,9 @@ GOAL = (5.0, -0.6)
 # under the point before it, so the slope runs level into the jump with no dip to pool in.
 LIP = (2.2, 0.6)
 LIFTED_LIP = (2.2, 2.9)
+
+# Only the lip moves: the slope behind it is set in the hillside.
+IMMOVABLE = [1, 2, 3, 4]
 
 RINGS_TEMPLATE = "Prefabs/Goal/Rings"
 RING_MATERIAL = "Materials/Goal/Ring"
@@ -108,7 +115,7 @@ def scene():
                   box_wall("Drain", (2.8, -2.5), (2.4, 0.2), "Materials/Water/Drain",
                            tag="WaterDestroy", trigger=True),
               ],
-              play=(0.8, 2.5), follow={"distanceBeforeMove": 12.0})
+              immovable=IMMOVABLE, play=(0.8, 2.5), follow={"distanceBeforeMove": 12.0})
     for o in s["objects"]:
         if o.get("template") == "Prefabs/Goal/Glass":
             o["template"] = RINGS_TEMPLATE
@@ -116,6 +123,8 @@ def scene():
             # Dragged points keep this far short of the goal: the stock -4 would pull the lip back
             # from the pit's edge, 2.8 short of the glass.
             o["components"][0]["goalOffset"] = -2.5
+            # The lip is taken by its handle alone: a press beside it takes nothing.
+            o["components"][0]["pointSelection"] = "splineIcon"
     return s
 
 
