@@ -294,22 +294,37 @@ void FluidSimulation::solveDensity() {
     }
 }
 
+// One collider over one substep, as the particles meet it: its shape, its frames at the
+// substep's two ends, and what the particles have given it so far.
+struct FluidSimulation::ColliderPass {
+    const Substep& s;
+    const ColliderShape& shape;
+    const ColliderShape& from;
+    int index;
+    bool still;   // it stands still this step: one frame for the whole substep
+    bool blocks;  // false for a trigger
+    ShapeFrame f0, f1;
+    int depth;
+    // The particles' constants: their radius, how far off one is left alone (contacts are
+    // reported after the last substep only; before it, anything not touching a shape and not
+    // about to cross it is), and a particle's mass.
+    float radius, clearOf, mass;
+    Vec3 pushed{0.0f};
+    float turned = 0;
+
+    // The distance of `p` (local) from the shape, from the particle's surface: one resting on
+    // the shape is at 0 with its centre a radius off.
+    float distance(Vec3 p) const { return localDistance(shape, p) - radius; }
+};
+
 void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> colliders,
                               FluidContacts& contacts) {
-    // A particle keeps its radius from every shape: the distances below are from its surface,
-    // so one resting on a shape sits at 0 with its centre a radius off.
+    // A particle keeps its radius from every shape (see ColliderPass::distance).
     const float radius = params_.particleRadius;
-    const auto distance = [radius](const ColliderShape& shape, Vec3 p) {
-        return localDistance(shape, p) - radius;
-    };
     const float reach = params_.maxSpeed * s.h + grid_.cellSize() + params_.contactOffset + radius;
-    const float nearSurface = radius;
     const float zReach = params_.contactOffset + radius;
-    const float mass = particleMass();
-    const int n = activeCount();
-    // How far off a particle is left alone: contacts are reported after the last substep only;
-    // before it, anything not touching a shape (and not about to cross it) is.
     const float clearOf = s.last ? params_.contactOffset : 1e-6f;
+    const int n = activeCount();
     // The first substep of a step measures how far each particle is from every collider that
     // stands still this step (a lower bound, clearance_, from where it ends the substep); later
     // substeps pass over a still collider for a particle that cannot have come near it since.
@@ -323,112 +338,125 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
     for (size_t c = 0; c < colliders.size(); ++c) {
         FluidColliderState& col = colliders[c];
         if (!col.active) continue;
-        const ColliderShape& shape = col.to;
-        // Most colliders stand still: one frame for the whole substep.
         const bool still = col.from.center == col.to.center && col.from.rotation == col.to.rotation;
         const ShapeFrame f1 =
             still ? ShapeFrame::of(col.to) : ShapeFrame::between(col.from, col.to, s.t1);
         const ShapeFrame f0 = still ? f1 : ShapeFrame::between(col.from, col.to, s.t0);
-        const int depth = depthAxis(f1);
-        Vec2 lo0, hi0, lo1, hi1;
-        float zLo0, zHi0, zLo1, zHi1;
-        planeBounds(col.from, f0, lo0, hi0, zLo0, zHi0);
-        planeBounds(shape, f1, lo1, hi1, zLo1, zHi1);
-        if (std::min(zLo0, zLo1) > zReach || std::max(zHi0, zHi1) < -zReach) continue;
-        const Vec2 lo = glm::min(lo0, lo1) - Vec2(reach), hi = glm::max(hi0, hi1) + Vec2(reach);
-        Vec3 pushed(0.0f);
-        float turned = 0;
+        ColliderPass pass{s,  col.to, col.from,      int(c), still,   col.blocks,
+                          f0, f1,     depthAxis(f1), radius, clearOf, particleMass()};
+        Vec2 lo, hi;
+        if (!sweptBounds(pass, reach, zReach, lo, hi)) continue;
         grid_.forEachRunInBox(lo, hi, [&](int first, int last) {
             stats_.colliderTests += last - first;
-            for (int p = first; p < last; ++p) {
-                if (still && !s.first) {
-                    // Distances change no faster than the point moves; clear by the margins of
-                    // the test below, it would be passed over there.
-                    const float slack =
-                        clearance_[id_[p]] - glm::length(pos_[p] - clearFrom_[id_[p]]);
-                    if (slack >= clearOf + kClearSlack &&
-                        slack >= 2.0f * glm::length(pos_[p] - start_[p]) + kClearSlack)
-                        continue;
-                }
-                const Vec3 b = f1.local(pos_[p]);
-                float db = distance(shape, b);
-                if (still && s.first) clearance_[id_[p]] = std::min(clearance_[id_[p]], db);
-                if (!col.blocks) {
-                    // Water passes through a trigger and is in it by its centre, as a body
-                    // is in one by its own.
-                    const float centre = db + radius;
-                    if (s.last && centre < params_.contactOffset)
-                        contacts.push_back({id_[p], int(c), centre,
-                                            Vec2(f1.toWorld * localNormal(shape, b, depth))});
-                    continue;
-                }
-                const Vec3 a = f0.local(start_[p]);
-                // Clear of the shape by clearOf and by twice the way it moved against it: it
-                // cannot have crossed it or come to its tangent plane, so nothing below would
-                // change it (distances change no faster than the point moves).
-                const Vec3 path = b - a;
-                if (db >= clearOf && db * db >= 4.0f * glm::dot(path, path)) continue;
-                const float da = distance(shape, a);
-                Vec3 end = b;
-                if (da > nearSurface) {
-                    // Clearly outside at the start: it can only have crossed the shape if its
-                    // path is at least as long as the two distances together.
-                    if (db < 0 || glm::length(b - a) >= da + db) {
-                        const float t = advanceToSurface(shape, radius, a, b, 1e-4f);
-                        if (t < 1.0f) {
-                            const Vec3 hit = a + (b - a) * t;
-                            const Vec3 n = localNormal(shape, hit, depth);
-                            // Keep the motion along the surface, drop the part into it.
-                            end = b + n * std::max(0.0f, -glm::dot(b - hit, n));
-                        }
-                    }
-                } else {
-                    // On the surface (or in it) at the start: it may slide along the tangent
-                    // plane there but not cross it, however thin the shape. The shapes are
-                    // convex, so beyond that plane is outside.
-                    const Vec3 n = localNormal(shape, a, depth);
-                    const float plane = da + glm::dot(b - a, n);
-                    if (plane < 0) end = b - n * plane;
-                }
-                float de = end == b ? db : distance(shape, end);
-                if (de < 0) {
-                    end -= localNormal(shape, end, depth) * de;
-                    de = 0;
-                }
-                // The world normal at where the particle ends, wanted for a push or a contact.
-                const bool pushedOut = end != b;
-                const bool touches = s.last && de < params_.contactOffset;
-                const Vec2 endNormal = pushedOut || touches
-                                           ? Vec2(f1.toWorld * localNormal(shape, end, depth))
-                                           : Vec2(0.0f);
-                if (pushedOut) {
-                    const Vec2 moved = f1.world(end);
-                    // The push the body gets is the momentum the particle loses against it: its
-                    // speed into the surface relative to the surface's own motion there. The
-                    // correction of its position can be much larger (a body moved over a
-                    // particle) without being a blow.
-                    const Vec2 n = endNormal;
-                    const Vec2 particleVelocity = (pos_[p] - start_[p]) * (1.0f / s.h);
-                    const Vec2 surfaceVelocity = (moved - f0.world(end)) * (1.0f / s.h);
-                    const float approach = glm::dot(particleVelocity - surfaceVelocity, n);
-                    if (s.first) clearance_[id_[p]] -= glm::length(moved - pos_[p]);
-                    pos_[p] = moved;
-                    if (approach < 0) {
-                        const Vec2 j = n * (approach * mass);
-                        pushed += Vec3(j, 0.0f);
-                        const Vec2 arm = moved - Vec2(f1.center);
-                        turned += arm.x * j.y - arm.y * j.x;
-                    }
-                }
-                if (touches) contacts.push_back({id_[p], int(c), de, endNormal});
-            }
+            for (int p = first; p < last; ++p)
+                collideParticle(pass, p, contacts);
         });
-        col.impulse += pushed;
-        col.angularImpulse += turned;
+        col.impulse += pass.pushed;
+        col.angularImpulse += pass.turned;
     }
     if (s.first)
         for (int p = 0; p < n; ++p)
             clearFrom_[id_[p]] = pos_[p];
+}
+
+bool FluidSimulation::sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo,
+                                  Vec2& hi) const {
+    Vec2 lo0, hi0, lo1, hi1;
+    float zLo0, zHi0, zLo1, zHi1;
+    planeBounds(c.from, c.f0, lo0, hi0, zLo0, zHi0);
+    planeBounds(c.shape, c.f1, lo1, hi1, zLo1, zHi1);
+    // Out of the water's plane by more than a particle's reach all substep: nothing to meet.
+    if (std::min(zLo0, zLo1) > zReach || std::max(zHi0, zHi1) < -zReach) return false;
+    lo = glm::min(lo0, lo1) - Vec2(reach);
+    hi = glm::max(hi0, hi1) + Vec2(reach);
+    return true;
+}
+
+void FluidSimulation::collideParticle(ColliderPass& c, int p, FluidContacts& contacts) {
+    const Substep& s = c.s;
+    if (c.still && !s.first) {
+        // Distances change no faster than the point moves; clear by the margins of the test
+        // below, it would be passed over there.
+        const float slack = clearance_[id_[p]] - glm::length(pos_[p] - clearFrom_[id_[p]]);
+        if (slack >= c.clearOf + kClearSlack &&
+            slack >= 2.0f * glm::length(pos_[p] - start_[p]) + kClearSlack)
+            return;
+    }
+    const Vec3 b = c.f1.local(pos_[p]);
+    const float db = c.distance(b);
+    if (c.still && s.first) clearance_[id_[p]] = std::min(clearance_[id_[p]], db);
+    if (!c.blocks) {
+        // Water passes through a trigger and is in it by its centre, as a body is in one by
+        // its own.
+        const float centre = db + c.radius;
+        if (s.last && centre < params_.contactOffset)
+            contacts.push_back(
+                {id_[p], c.index, centre, Vec2(c.f1.toWorld * localNormal(c.shape, b, c.depth))});
+        return;
+    }
+    const Vec3 a = c.f0.local(start_[p]);
+    // Clear of the shape by clearOf and by twice the way it moved against it: it cannot have
+    // crossed it or come to its tangent plane, so nothing below would change it (distances
+    // change no faster than the point moves).
+    const Vec3 path = b - a;
+    if (db >= c.clearOf && db * db >= 4.0f * glm::dot(path, path)) return;
+    const Vec3 end = keptOut(c, a, b, db);
+    float de = end == b ? db : c.distance(end);
+    Vec3 out = end;
+    if (de < 0) {
+        out -= localNormal(c.shape, out, c.depth) * de;
+        de = 0;
+    }
+    // The world normal at where the particle ends, wanted for a push or a contact.
+    const bool pushedOut = out != b;
+    const bool touches = s.last && de < params_.contactOffset;
+    const Vec2 endNormal =
+        pushedOut || touches ? Vec2(c.f1.toWorld * localNormal(c.shape, out, c.depth)) : Vec2(0.0f);
+    if (pushedOut) pushOut(c, p, out, endNormal);
+    if (touches) contacts.push_back({id_[p], c.index, de, endNormal});
+}
+
+Vec3 FluidSimulation::keptOut(const ColliderPass& c, Vec3 a, Vec3 b, float db) const {
+    const float da = c.distance(a);
+    if (da > c.radius) {
+        // Clearly outside at the start: it can only have crossed the shape if its path is at
+        // least as long as the two distances together.
+        if (db < 0 || glm::length(b - a) >= da + db) {
+            const float t = advanceToSurface(c.shape, c.radius, a, b, 1e-4f);
+            if (t < 1.0f) {
+                const Vec3 hit = a + (b - a) * t;
+                const Vec3 n = localNormal(c.shape, hit, c.depth);
+                // Keep the motion along the surface, drop the part into it.
+                return b + n * std::max(0.0f, -glm::dot(b - hit, n));
+            }
+        }
+        return b;
+    }
+    // On the surface (or in it) at the start: it may slide along the tangent plane there but
+    // not cross it, however thin the shape. The shapes are convex, so beyond that plane is
+    // outside.
+    const Vec3 n = localNormal(c.shape, a, c.depth);
+    const float plane = da + glm::dot(b - a, n);
+    return plane < 0 ? b - n * plane : b;
+}
+
+void FluidSimulation::pushOut(ColliderPass& c, int p, Vec3 end, Vec2 n) {
+    const Substep& s = c.s;
+    const Vec2 moved = c.f1.world(end);
+    // The push the body gets is the momentum the particle loses against it: its speed into the
+    // surface relative to the surface's own motion there. The correction of its position can be
+    // much larger (a body moved over a particle) without being a blow.
+    const Vec2 particleVelocity = (pos_[p] - start_[p]) * (1.0f / s.h);
+    const Vec2 surfaceVelocity = (moved - c.f0.world(end)) * (1.0f / s.h);
+    const float approach = glm::dot(particleVelocity - surfaceVelocity, n);
+    if (s.first) clearance_[id_[p]] -= glm::length(moved - pos_[p]);
+    pos_[p] = moved;
+    if (approach < 0) {
+        const Vec2 j = n * (approach * c.mass);
+        c.pushed += Vec3(j, 0.0f);
+        const Vec2 arm = moved - Vec2(c.f1.center);
+        c.turned += arm.x * j.y - arm.y * j.x;
+    }
 }
 
 void FluidSimulation::updateVelocities(float h) {

@@ -141,8 +141,16 @@ class FluidSimulation {
     void predict(const Substep& s);
     void sortIntoGrid(const Substep& s);
     void solveDensity();
+    // The collisions of a substep, in named steps: for each collider, the box the water can
+    // meet it in; for each particle in it, the way it is kept out of the shape (stopped at the
+    // surface or kept on its tangent plane), pushed out, and the push given to the collider.
+    struct ColliderPass;
     void collide(const Substep& s, std::span<FluidColliderState> colliders,
                  FluidContacts& contacts);
+    bool sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo, Vec2& hi) const;
+    void collideParticle(ColliderPass& c, int p, FluidContacts& contacts);
+    Vec3 keptOut(const ColliderPass& c, Vec3 a, Vec3 b, float db) const;
+    void pushOut(ColliderPass& c, int p, Vec3 end, Vec2 n);
     void updateVelocities(float h);
     void applyViscosity();
     void finish(const Substep& s);
