@@ -24,19 +24,26 @@ namespace rvtest {
 inline constexpr int kViewWidth = 64;
 inline constexpr int kViewHeight = 48;
 
-inline rv::GlContext& sharedGl() {
-    static std::unique_ptr<rv::GlContext> context = [] {
+/// The program's offscreen context of `width` x `height` pixels, made on first use.
+inline rv::GlContext& sharedGlOfSize(int width, int height) {
+    static std::unique_ptr<rv::GlContext> context = [&] {
         rv::GlContextConfig config;
         config.headless = true;
-        config.width = kViewWidth;
-        config.height = kViewHeight;
+        config.width = width;
+        config.height = height;
         std::string error;
         auto c = rv::GlContext::create(config, error);
         if (!c) ADD_FAILURE() << "no headless GL context: " << error;
         return c;
     }();
     if (!context) std::abort();
+    // One context a program: a second size would be a second window's worth of state.
+    if (context->windowSize() != rv::IVec2(width, height)) std::abort();
     return *context;
+}
+
+inline rv::GlContext& sharedGl() {
+    return sharedGlOfSize(kViewWidth, kViewHeight);
 }
 
 struct Rgba {

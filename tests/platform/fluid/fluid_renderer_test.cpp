@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_drawable.h"
 #include "support/allocation_counter.h"
+#include "support/gl_test_fixture.h"
 
 namespace fluidtest {
 namespace {
@@ -30,18 +31,7 @@ constexpr float kCameraDistance = 5.0f;
 constexpr float kRadius = 0.25f;  // particle radius: a spacing of 0.5
 
 rv::GlContext& sharedGl() {
-    static std::unique_ptr<rv::GlContext> context = [] {
-        rv::GlContextConfig config;
-        config.headless = true;
-        config.width = kWidth;
-        config.height = kHeight;
-        std::string error;
-        auto c = rv::GlContext::create(config, error);
-        if (!c) ADD_FAILURE() << "no headless GL context: " << error;
-        return c;
-    }();
-    if (!context) std::abort();
-    return *context;
+    return rvtest::sharedGlOfSize(kWidth, kHeight);
 }
 
 struct Rgb {
