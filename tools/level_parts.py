@@ -161,6 +161,20 @@ def phone_blueprint(blueprint):
     return blueprint + " Mobile"
 
 
+def fluid_blueprint(count, radius=0.06):
+    """A level's water: `count` particles of `radius`, at the game's usual density and
+    viscosity, kept until they leave the level."""
+    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
+            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
+
+
+def pour_blueprints(blueprint, count, phone_count):
+    """The water `blueprint` and its phone counterpart: `count` particles of 0.06 on desktop,
+    `phone_count` of 0.07 on phones (about the same amount of water)."""
+    return {blueprint: fluid_blueprint(count, 0.06),
+            phone_blueprint(blueprint): fluid_blueprint(phone_count, 0.07)}
+
+
 def phone_tuning(blueprint, speed, spread):
     """How an emitter pours on phones: its phone blueprint at the speed and spread it pours
     with on desktop (phones carry fewer particles, not a different pour)."""

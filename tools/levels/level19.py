@@ -9,7 +9,7 @@ that falls short."""
 import math
 
 from level_input import tap
-from level_parts import level, phone_blueprint, phone_tuning
+from level_parts import level, phone_tuning, pour_blueprints
 from scene_parts import box_wall, bubble, mesh, tank
 
 NAME = "Level19"
@@ -60,19 +60,13 @@ RINGS_TEMPLATE = "Prefabs/Goal/Rings"
 TAP_FRAME = 110
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {PIPE_WATER: blueprint(320, 0.06), phone_blueprint(PIPE_WATER): blueprint(275, 0.07),
-            BUBBLE_WATER: blueprint(320, 0.06), phone_blueprint(BUBBLE_WATER): blueprint(275, 0.07),
+    return {**pour_blueprints(PIPE_WATER, 320, 275), **pour_blueprints(BUBBLE_WATER, 320, 275),
             CORK_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
                             "properties": {"_Color": [1.0, 0.62, 0.78, 0.6],
                                            "_Glossiness": 0.95}},
             # The cork holds a few drops of its own, lost down the hole with the rest.
-            CORK_WATER: blueprint(12, 0.06), phone_blueprint(CORK_WATER): blueprint(9, 0.07)}
+            **pour_blueprints(CORK_WATER, 12, 9)}
 
 
 def cork():

@@ -7,7 +7,7 @@ it fall through into a drain. So the player taps the bubble full of water and le
 alone; tapping everything drains the pour. The ground needs no drag: this level is about the
 tap alone (two of its points move, but no drag takes water over the cork)."""
 from level_input import tap
-from level_parts import level, spout
+from level_parts import level, pour_blueprints, spout
 from scene_parts import box_wall, bubble
 
 NAME = "Level2"
@@ -39,19 +39,13 @@ BUBBLE_WATER = "Settings/Blueprints/Level2 Bubble"
 TAP_FRAME = 120
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
     return {CORK_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
                             "properties": {"_Color": [1.0, 0.62, 0.78, 0.6],
                                            "_Glossiness": 0.95}},
             # The cork holds a few drops of its own, lost down the hole with the rest.
-            CORK_WATER: blueprint(12, 0.06), CORK_WATER + " Mobile": blueprint(9, 0.07),
-            TRICKLE: blueprint(16, 0.06), TRICKLE + " Mobile": blueprint(12, 0.07),
-            BUBBLE_WATER: blueprint(340, 0.06), BUBBLE_WATER + " Mobile": blueprint(248, 0.07)}
+            **pour_blueprints(CORK_WATER, 12, 9), **pour_blueprints(TRICKLE, 16, 12),
+            **pour_blueprints(BUBBLE_WATER, 340, 248)}
 
 
 def cork():

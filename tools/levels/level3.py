@@ -10,7 +10,7 @@ the hole. The one movable ground point cannot reach the water that falls short o
 import math
 
 from level_input import tap
-from level_parts import level, phone_blueprint, phone_tuning
+from level_parts import level, phone_tuning, pour_blueprints
 from scene_parts import box_wall, bubble, mesh, tank
 
 NAME = "Level3"
@@ -52,18 +52,13 @@ PIPE_WATER = "Settings/Blueprints/Level3 Pipe"
 TAP_FRAME = 110
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {PIPE_WATER: blueprint(420, 0.06), phone_blueprint(PIPE_WATER): blueprint(308, 0.07),
+    return {**pour_blueprints(PIPE_WATER, 420, 308),
             CORK_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
                             "properties": {"_Color": [1.0, 0.62, 0.78, 0.6],
                                            "_Glossiness": 0.95}},
             # The cork holds a few drops of its own, lost down the hole with the rest.
-            CORK_WATER: blueprint(12, 0.06), phone_blueprint(CORK_WATER): blueprint(9, 0.07)}
+            **pour_blueprints(CORK_WATER, 12, 9)}
 
 
 def cork():
