@@ -163,7 +163,7 @@ def phone_blueprint(blueprint):
 
 def fluid_blueprint(count, radius=0.06):
     """A level's water: `count` particles of `radius`, at the game's usual density and
-    viscosity, kept until they leave the level."""
+    viscosity, with no set lifespan."""
     return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
             "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
 
