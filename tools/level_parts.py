@@ -4,7 +4,7 @@ template "Prefabs/Goal/Glass" by tools/make_scenes.py; levels place copies of it
 
 import math
 
-from scene_parts import mesh
+from scene_parts import box_wall, bubble, mesh, tank
 
 # Inside of the glass (world units) and its wall thickness.
 GLASS_WIDTH = 1.6
@@ -159,6 +159,20 @@ MOBILE_BLUEPRINTS = {size: "Settings/Blueprints/Pour %s Mobile" % size
 def phone_blueprint(blueprint):
     """The phone's counterpart of a blueprint: fewer, larger particles holding the same water."""
     return blueprint + " Mobile"
+
+
+def fluid_blueprint(count, radius=0.06):
+    """A level's water: `count` particles of `radius`, at the game's usual density and
+    viscosity, with no set lifespan."""
+    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
+            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
+
+
+def pour_blueprints(blueprint, count, phone_count):
+    """The water `blueprint` and its phone counterpart: `count` particles of 0.06 on desktop,
+    `phone_count` of 0.07 on phones (about the same amount of water)."""
+    return {blueprint: fluid_blueprint(count, 0.06),
+            phone_blueprint(blueprint): fluid_blueprint(phone_count, 0.07)}
 
 
 def phone_tuning(blueprint, speed, spread):
@@ -386,3 +400,76 @@ def bubble_sphere(name, position, radius, blueprint, speed=2.0, width=0.4, seed=
                     {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed,
                      "width": width, "emitting": False, "seed": seed},
                     phone_tuning(blueprint, speed, 0.0), {"type": "Emitter"}]}]}
+
+
+# ---- Pieces several levels share -------------------------------------------------------------
+
+# The cork's pink, see-through look.
+CORK_LOOK = {"type": "Material", "shader": "Standard", "renderQueue": 3000,
+             "properties": {"_Color": [1.0, 0.62, 0.78, 0.6], "_Glossiness": 0.95}}
+
+
+def cork_material():
+    """The material of a cork (a fresh copy, so a level may change its own)."""
+    import copy
+    return copy.deepcopy(CORK_LOOK)
+
+
+def cork(position, radius, blueprint, material):
+    """The pink bubble stuck in a hole in the ground: the water rolls over it while it stays, and
+    a pop opens the hole. Empty to look at: its few drops of `blueprint` stay out of sight."""
+    c = bubble("Cork", position, radius, blueprint, material, "Materials/Water/BubbleWater",
+               speed=1.0)
+    c["children"] = [k for k in c["children"] if k["name"] != "Water Inside"]
+    return c
+
+
+def pit(x0, x1, floor_y, drain_y, floor_height=3.0):
+    """Below a hole in the ground, from x0 to x1: a dirt column standing on the hill (centred at
+    `floor_y`, `floor_height` tall), with a drain lying at `drain_y` that takes the water away."""
+    return {"name": "Pit", "children": [
+        box_wall("Pit Floor", ((x0 + x1) / 2, floor_y), (x1 - x0, floor_height),
+                 "Materials/Ground/Dirt"),
+        box_wall("Drain", ((x0 + x1) / 2, drain_y), (x1 - x0 - 0.2, 0.16), "Materials/Water/Drain",
+                 depth=0.8, tag="WaterDestroy", trigger=True)]}
+
+
+def drain_tank(inner, wall):
+    """A tank round `inner` ((x0, y0), (x1, y1)) with walls `wall` thick, its whole floor a
+    drain: the water poured into it is lost."""
+    (x0, _), (x1, _) = inner
+    return tank("Drain Tank", inner[0], inner[1], wall, "Materials/Water/TankRim",
+                "Materials/Water/TankPane", drain=(x0, x1), drain_material="Materials/Water/Drain")
+
+
+def turning_pipe(pivot, start, angles, blueprint, speed, width, seed, switch, switch_radius,
+                 switch_material, turn_time):
+    """A brass pipe turning about `pivot`, fed from above by a fixed steel pipe, that pours
+    `blueprint` from its spout at `speed` and `width`; it starts turned `start` degrees, and each
+    tap on the switch at `switch` turns it in `turn_time` seconds to the next of `angles`. A rod
+    joins the switch to the pipe, so the two read as one machine. It carries its own phone
+    tuning: kept apart from the level's water object, it pours the same on every screen."""
+    x, y = pivot
+    rod_length = math.dist(switch, pivot) - 0.3
+    rod_angle = math.degrees(math.atan2(switch[1] - y, switch[0] - x))
+    return {"name": "Pipe Prop", "position": [x, y, 0], "children": [
+        mesh("Feed", "Cylinder", "Materials/Props/Steel", (0, 1.6, 0.1), (0.55, 3.2, 0.55)),
+        {"name": "Pipe", "rotation": [0, 0, start], "components": [
+            {"type": "PipeRotate", "rotationDuration": turn_time}], "children": [
+            mesh("Joint", "Sphere", "Materials/Props/Brass", (0, 0, 0), (0.85, 0.85, 0.85)),
+            mesh("Barrel", "Cylinder", "Materials/Props/Brass", (0.55, 0, 0), (0.6, 1.1, 0.6),
+                 rotation=(0, 0, 90)),
+            {"name": "Spout", "position": [1.1, 0, 0], "components": [
+                {"type": "FluidEmitter", "blueprint": blueprint, "speed": speed,
+                 "width": width, "randomVelocity": 0.05, "seed": seed},
+                phone_tuning(blueprint, speed, 0.05),
+                {"type": "Emitter"}]}]},
+        mesh("Switch", "Sphere", switch_material,
+             (switch[0] - x, switch[1] - y, 0), (2 * switch_radius,) * 3, tag="PipeSwitch",
+             extra=[{"type": "SphereCollider", "radius": 0.5},
+                    {"type": "PipeRotationSwitch", "angles": list(angles),
+                     "punchForce": [0.35, 0.35, 0.35], "punchDuration": 0.3}]),
+        mesh("Rod", "Box", "Materials/Props/Steel",
+             ((switch[0] - x) / 2, (switch[1] - y) / 2, 0.15), (rod_length, 0.14, 0.14),
+             rotation=(0, 0, rod_angle)),
+    ]}

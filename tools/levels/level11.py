@@ -7,7 +7,7 @@ alone, far too little;
 a press held on the screen's middle or a scribble reaches neither bubble, which hang clear of
 the middle and of the ground's handles."""
 from level_input import drag, tap
-from level_parts import bubble_sphere, level, spout
+from level_parts import bubble_sphere, level, pour_blueprints, spout
 
 NAME = "Level11"
 SCORE = 4
@@ -35,15 +35,8 @@ TAP_FRAME = 220
 DRAG_FRAME = 330
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {BUBBLE_WATER: blueprint(280, 0.06),
-            BUBBLE_WATER + " Mobile": blueprint(206, 0.07),
-            TRICKLE: blueprint(50, 0.06), TRICKLE + " Mobile": blueprint(37, 0.07)}
+    return {**pour_blueprints(BUBBLE_WATER, 280, 206), **pour_blueprints(TRICKLE, 50, 37)}
 
 
 def scene():

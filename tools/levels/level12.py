@@ -9,7 +9,7 @@ label in the other corner shows the frame rate. Tapping the bubble alone leaves 
 dip; dragging the ground alone leads the trickle, far too little; a sweep or a scribble does not
 reach the bubble, which hangs clear of the screen's middle and of the ground's handles."""
 from level_input import drag, tap
-from level_parts import TEXT_OUTLINE, level, spout
+from level_parts import TEXT_OUTLINE, level, pour_blueprints, spout
 from scene_parts import bubble, mesh
 
 NAME = "Level12"
@@ -42,15 +42,9 @@ TAP_FRAME = 200
 DRAG_FRAME = 320
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
     return {
-        BUBBLE_WATER: blueprint(440, 0.06), BUBBLE_WATER + " Mobile": blueprint(322, 0.07),
-        TRICKLE: blueprint(50, 0.06), TRICKLE + " Mobile": blueprint(37, 0.07),
+        **pour_blueprints(BUBBLE_WATER, 440, 322), **pour_blueprints(TRICKLE, 50, 37),
         # Frosted panes: see-through as a material, but the wall's mask draws them before the
         # water, so the water behind them is covered.
         FROST: {"type": "Material", "shader": "Standard", "renderQueue": 3000,

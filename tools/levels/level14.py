@@ -6,7 +6,7 @@ The player taps the bubble and lifts the deep dip by its handle; the shallow one
 is, since the water then runs over it fast enough. Tapping the bubble alone fills the deep dip;
 dragging alone leads only the trickle; sweeps and scribbles over the bare ground grab nothing."""
 from level_input import drag, tap
-from level_parts import level, spout
+from level_parts import level, pour_blueprints, spout
 from scene_parts import bubble
 
 NAME = "Level14"
@@ -31,14 +31,8 @@ TAP_FRAME = 150
 DRAG_FRAME = 260
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {BUBBLE_WATER: blueprint(440, 0.06), BUBBLE_WATER + " Mobile": blueprint(322, 0.07),
-            TRICKLE: blueprint(50, 0.06), TRICKLE + " Mobile": blueprint(37, 0.07)}
+    return {**pour_blueprints(BUBBLE_WATER, 440, 322), **pour_blueprints(TRICKLE, 50, 37)}
 
 
 def scene():

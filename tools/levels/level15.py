@@ -6,7 +6,7 @@ end, drum and all, out to the glass's wall: the water then runs off the end into
 is, the end pours the water into a trough short of the glass; tapping the bubble alone wastes
 its water there; dragging alone leads only the trickle."""
 from level_input import drag, tap
-from level_parts import level, spout
+from level_parts import level, pour_blueprints, spout
 from scene_parts import box_wall, bubble, mesh
 
 NAME = "Level15"
@@ -36,14 +36,8 @@ TAP_FRAME = 320
 DRAG_FRAME = 250
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {BUBBLE_WATER: blueprint(440, 0.06), BUBBLE_WATER + " Mobile": blueprint(322, 0.07),
-            TRICKLE: blueprint(50, 0.06), TRICKLE + " Mobile": blueprint(37, 0.07),
+    return {**pour_blueprints(BUBBLE_WATER, 440, 322), **pour_blueprints(TRICKLE, 50, 37),
             DRUM: {"type": "Material", "shader": "Standard",
                    "properties": {"_Color": [0.9, 0.25, 0.22, 1], "_Glossiness": 0.5}},
             CURTAIN: {"type": "Material", "shader": "Standard",

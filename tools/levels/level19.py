@@ -6,11 +6,10 @@ fill it and run over the lip, down the ground, over the pink cork that plugs a h
 climbs. A second tap on the switch turns the pipe on past the basin, and tapping everything in
 sight pops the cork and drains the pour. The one movable ground point cannot reach the water
 that falls short."""
-import math
-
 from level_input import tap
-from level_parts import level, phone_blueprint, phone_tuning
-from scene_parts import box_wall, bubble, mesh, tank
+from level_parts import (cork, cork_material, drain_tank, level, pit, pour_blueprints,
+                         turning_pipe)
+from scene_parts import box_wall, bubble, mesh
 
 NAME = "Level19"
 SCORE = 4
@@ -40,8 +39,6 @@ POUR_START = -160.0
 ANGLES = [POUR_RIGHT, POUR_DOWN, POUR_LEFT, POUR_START]
 SWITCH = (-3.3, 8.2)
 SWITCH_RADIUS = 0.5
-ROD_LENGTH = math.dist(SWITCH, PIPE_PIVOT) - 0.3
-ROD_ANGLE = math.degrees(math.atan2(SWITCH[1] - PIPE_PIVOT[1], SWITCH[0] - PIPE_PIVOT[0]))
 SWITCH_MATERIAL = "Materials/Props/Pipe Switch"
 # The tank under the pipe, its whole floor a drain.
 TANK_INNER = ((-4.9, -0.4), (-0.4, 0.9))
@@ -60,74 +57,18 @@ RINGS_TEMPLATE = "Prefabs/Goal/Rings"
 TAP_FRAME = 110
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {PIPE_WATER: blueprint(320, 0.06), phone_blueprint(PIPE_WATER): blueprint(275, 0.07),
-            BUBBLE_WATER: blueprint(320, 0.06), phone_blueprint(BUBBLE_WATER): blueprint(275, 0.07),
-            CORK_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
-                            "properties": {"_Color": [1.0, 0.62, 0.78, 0.6],
-                                           "_Glossiness": 0.95}},
+    return {**pour_blueprints(PIPE_WATER, 320, 275), **pour_blueprints(BUBBLE_WATER, 320, 275),
+            CORK_MATERIAL: cork_material(),
             # The cork holds a few drops of its own, lost down the hole with the rest.
-            CORK_WATER: blueprint(12, 0.06), phone_blueprint(CORK_WATER): blueprint(9, 0.07)}
-
-
-def cork():
-    """The pink bubble stuck in the hole: the water rolls over it while it stays."""
-    c = bubble("Cork", CORK, CORK_RADIUS, CORK_WATER, CORK_MATERIAL,
-               "Materials/Water/BubbleWater", speed=1.0)
-    c["children"] = [k for k in c["children"] if k["name"] != "Water Inside"]
-    return c
-
-
-def pit():
-    """Below the hole: a dirt column standing on the hill, with a drain on it."""
-    x0, x1 = LEFT_GROUND[0][0] - 0.6, RIGHT_GROUND[-1][0] + 0.6
-    return {"name": "Pit", "children": [
-        box_wall("Pit Floor", ((x0 + x1) / 2, -0.9), (x1 - x0, 3.0), "Materials/Ground/Dirt"),
-        box_wall("Drain", ((x0 + x1) / 2, 0.68), (x1 - x0 - 0.2, 0.16), "Materials/Water/Drain",
-                 depth=0.8, tag="WaterDestroy", trigger=True)]}
+            **pour_blueprints(CORK_WATER, 12, 9)}
 
 
 def pipe():
-    """The turning pipe with its spout, the fixed pipe that feeds it from above and the switch
-    beside them, apart from the level's water object so the phone set-up leaves its pour as it
-    is (it gets its own phone tuning)."""
-    x, y = PIPE_PIVOT
-    return {"name": "Pipe Prop", "position": [x, y, 0], "children": [
-        mesh("Feed", "Cylinder", "Materials/Props/Steel", (0, 1.6, 0.1), (0.55, 3.2, 0.55)),
-        {"name": "Pipe", "rotation": [0, 0, POUR_START], "components": [
-            {"type": "PipeRotate", "rotationDuration": 0.6}], "children": [
-            mesh("Joint", "Sphere", "Materials/Props/Brass", (0, 0, 0), (0.85, 0.85, 0.85)),
-            mesh("Barrel", "Cylinder", "Materials/Props/Brass", (0.55, 0, 0), (0.6, 1.1, 0.6),
-                 rotation=(0, 0, 90)),
-            {"name": "Spout", "position": [1.1, 0, 0], "components": [
-                {"type": "FluidEmitter", "blueprint": PIPE_WATER, "speed": 2.0,
-                 "width": 0.3, "randomVelocity": 0.05, "seed": 3},
-                phone_tuning(PIPE_WATER, 2.0, 0.05),
-                {"type": "Emitter"}]}]},
-        mesh("Switch", "Sphere", SWITCH_MATERIAL,
-             (SWITCH[0] - x, SWITCH[1] - y, 0), (2 * SWITCH_RADIUS,) * 3, tag="PipeSwitch",
-             extra=[{"type": "SphereCollider", "radius": 0.5},
-                    {"type": "PipeRotationSwitch", "angles": ANGLES,
-                     "punchForce": [0.35, 0.35, 0.35], "punchDuration": 0.3}]),
-        mesh("Rod", "Box", "Materials/Props/Steel",
-             ((SWITCH[0] - x) / 2, (SWITCH[1] - y) / 2, 0.15), (ROD_LENGTH, 0.14, 0.14),
-             rotation=(0, 0, ROD_ANGLE)),
-    ]}
-
-
-def drain_tank():
-    t = tank("Drain Tank", TANK_INNER[0], TANK_INNER[1], TANK_WALL, "Materials/Water/TankRim",
-             "Materials/Water/TankPane")
-    (x0, y0), (x1, y1) = TANK_INNER
-    t["children"].append(box_wall("Drain", ((x0 + x1) / 2, y0 + 0.08), (x1 - x0, 0.16),
-                                  "Materials/Water/Drain", depth=0.8, tag="WaterDestroy",
-                                  trigger=True))
-    return t
+    """The third level's turning pipe and switch, here over the basin."""
+    return turning_pipe(PIPE_PIVOT, POUR_START, ANGLES, PIPE_WATER, speed=2.0, width=0.3, seed=3,
+                        switch=SWITCH, switch_radius=SWITCH_RADIUS,
+                        switch_material=SWITCH_MATERIAL, turn_time=0.6)
 
 
 def basin():
@@ -149,8 +90,11 @@ def scene():
     water_bubble = bubble("Water Bubble", BUBBLE, BUBBLE_RADIUS, BUBBLE_WATER,
                           "Materials/Water/Bubble", "Materials/Water/BubbleWater", speed=2.0,
                           width=0.4)
+    # Below the cork's hole, a pit with a drain a little wider than the hole.
+    below = pit(LEFT_GROUND[0][0] - 0.6, RIGHT_GROUND[-1][0] + 0.6, floor_y=-0.9, drain_y=0.68)
     s = level(NAME, 1, [(RIGHT_GROUND, False), (LEFT_GROUND, False)], goal_x=GOAL_X, goal_y=GOAL_Y,
-              spouts=[cork(), water_bubble], props=[pipe(), drain_tank(), basin(), pit()],
+              spouts=[cork(CORK, CORK_RADIUS, CORK_WATER, CORK_MATERIAL), water_bubble],
+              props=[pipe(), drain_tank(TANK_INNER, TANK_WALL), basin(), below],
               immovable=IMMOVABLE, follow={"distanceBeforeMove": 12.0},
               # The tank and the pipe's feed from above stay in sight.
               frame=[(TANK_INNER[0][0] - TANK_WALL, TANK_INNER[0][1] - TANK_WALL),

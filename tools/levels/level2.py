@@ -7,8 +7,8 @@ it fall through into a drain. So the player taps the bubble full of water and le
 alone; tapping everything drains the pour. The ground needs no drag: this level is about the
 tap alone (two of its points move, but no drag takes water over the cork)."""
 from level_input import tap
-from level_parts import level, spout
-from scene_parts import box_wall, bubble
+from level_parts import cork, cork_material, level, pit, pour_blueprints, spout
+from scene_parts import bubble
 
 NAME = "Level2"
 SCORE = 4
@@ -39,47 +39,23 @@ BUBBLE_WATER = "Settings/Blueprints/Level2 Bubble"
 TAP_FRAME = 120
 
 
-def blueprint(count, radius):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {CORK_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
-                            "properties": {"_Color": [1.0, 0.62, 0.78, 0.6],
-                                           "_Glossiness": 0.95}},
+    return {CORK_MATERIAL: cork_material(),
             # The cork holds a few drops of its own, lost down the hole with the rest.
-            CORK_WATER: blueprint(12, 0.06), CORK_WATER + " Mobile": blueprint(9, 0.07),
-            TRICKLE: blueprint(16, 0.06), TRICKLE + " Mobile": blueprint(12, 0.07),
-            BUBBLE_WATER: blueprint(340, 0.06), BUBBLE_WATER + " Mobile": blueprint(248, 0.07)}
-
-
-def cork():
-    """The pink bubble stuck in the hole: the water rolls over it while it stays."""
-    c = bubble("Cork", CORK, CORK_RADIUS, CORK_WATER, CORK_MATERIAL,
-               "Materials/Water/BubbleWater", speed=1.0)
-    # Empty to look at: its few drops stay out of sight.
-    c["children"] = [k for k in c["children"] if k["name"] != "Water Inside"]
-    return c
-
-
-def pit():
-    """Below the hole: a dirt floor standing on the hill, with a drain on it."""
-    x0, x1 = LEFT_GROUND[0][0] - 0.6, RIGHT_GROUND[-1][0] + 0.6
-    return {"name": "Pit", "children": [
-        box_wall("Pit Floor", ((x0 + x1) / 2, -0.3), (x1 - x0, 3.0), "Materials/Ground/Dirt"),
-        box_wall("Drain", ((x0 + x1) / 2, 1.28), (x1 - x0 - 0.2, 0.16), "Materials/Water/Drain",
-                 depth=0.8, tag="WaterDestroy", trigger=True)]}
+            **pour_blueprints(CORK_WATER, 12, 9), **pour_blueprints(TRICKLE, 16, 12),
+            **pour_blueprints(BUBBLE_WATER, 340, 248)}
 
 
 def scene():
+    # Below the hole, a dirt floor with a drain a little wider than the hole.
+    below = pit(LEFT_GROUND[0][0] - 0.6, RIGHT_GROUND[-1][0] + 0.6, floor_y=-0.3, drain_y=1.28)
     return level(NAME, 2, [(RIGHT_GROUND, False), (LEFT_GROUND, False)], goal_x=GOAL_X,
                  spouts=[spout("Trickle", (-4.6, 7.6), -60, TRICKLE, speed=1.5, width=0.3),
                          bubble("Water Bubble", WATER_BUBBLE, WATER_BUBBLE_RADIUS,
                                 BUBBLE_WATER, "Materials/Water/Bubble",
                                 "Materials/Water/BubbleWater", speed=2.0, width=0.4),
-                         cork()],
-                 props=[pit()], immovable=IMMOVABLE, follow={"distanceBeforeMove": 12.0})
+                         cork(CORK, CORK_RADIUS, CORK_WATER, CORK_MATERIAL)],
+                 props=[below], immovable=IMMOVABLE, follow={"distanceBeforeMove": 12.0})
 
 
 def solution(camera):

@@ -6,7 +6,7 @@ bubble most of all: without it the glass gets a trickle (so grabbing the lip by 
 dragging it about earns nothing), and tapping it without lowering the lip only overfills the
 basin, which spills away to the left."""
 from level_input import drag, tap
-from level_parts import level, phone_blueprint, phone_tuning, spout
+from level_parts import level, phone_tuning, pour_blueprints, spout
 from scene_parts import mesh
 
 NAME = "Level5"
@@ -37,15 +37,8 @@ BUBBLE_WATER = "Settings/Blueprints/Level5 Bubble"
 BURST_MATERIAL = "Materials/Water/Burst Bubble"
 
 
-def blueprint(count, radius=0.06):
-    return {"type": "FluidBlueprint", "particleCount": count, "particleRadius": radius,
-            "restDensity": 1000, "viscosity": 0.05, "lifespan": 0}
-
-
 def templates():
-    return {TRICKLE: blueprint(16), BUBBLE_WATER: blueprint(300),
-            phone_blueprint(TRICKLE): blueprint(12, 0.07),
-            phone_blueprint(BUBBLE_WATER): blueprint(220, 0.07),
+    return {**pour_blueprints(TRICKLE, 16, 12), **pour_blueprints(BUBBLE_WATER, 300, 220),
             BURST_MATERIAL: {"type": "Material", "shader": "Standard", "renderQueue": 3000,
                              "properties": {"_Color": [1.0, 0.72, 0.82, 0.45],
                                             "_Glossiness": 0.95}}}

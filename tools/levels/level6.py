@@ -2,11 +2,9 @@
 red switch and turns it to the right. Its water then lands on the ground just past a dip, runs
 back into the dip and pools there, and what overflows runs off the ground's left end into the
 tank; so the dip has to be lifted too, and then the water runs down the ground into the glass."""
-import math
-
 from level_input import drag, tap
-from level_parts import BLUEPRINTS, level, phone_tuning
-from scene_parts import box_wall, mesh, tank
+from level_parts import BLUEPRINTS, drain_tank, level, turning_pipe
+from scene_parts import box_wall
 
 NAME = "Level6"
 SCORE = 4
@@ -33,8 +31,6 @@ POUR_LEFT = -120.0
 POUR_RIGHT = -45.0
 SWITCH = (-5.6, 7.6)
 SWITCH_RADIUS = 0.45
-ROD_LENGTH = math.dist(SWITCH, PIPE_PIVOT) - 0.3
-ROD_ANGLE = math.degrees(math.atan2(SWITCH[1] - PIPE_PIVOT[1], SWITCH[0] - PIPE_PIVOT[0]))
 SWITCH_MATERIAL = "Materials/Props/Pipe Switch"
 DRAG_FRAME = 110
 TAP_FRAME = 180
@@ -46,44 +42,21 @@ def templates():
 
 
 def pipe():
-    """The turning pipe with its spout, the fixed pipe that feeds it from above and the switch
-    beside them. It stands apart from the level's water object on purpose: the phone set-up
-    would pour it at its fixed phone speed, which sprays the water past the ground and the
-    glass at this size; kept out of its reach, the pipe pours the same on every screen."""
-    x, y = PIPE_PIVOT
-    return {"name": "Pipe Prop", "position": [x, y, 0], "children": [
-        mesh("Feed", "Cylinder", "Materials/Props/Steel", (0, 1.6, 0.1), (0.55, 3.2, 0.55)),
-        {"name": "Pipe", "rotation": [0, 0, POUR_LEFT], "components": [
-            {"type": "PipeRotate", "rotationDuration": 0.8}], "children": [
-            mesh("Joint", "Sphere", "Materials/Props/Brass", (0, 0, 0), (0.85, 0.85, 0.85)),
-            mesh("Barrel", "Cylinder", "Materials/Props/Brass", (0.55, 0, 0), (0.6, 1.1, 0.6),
-                 rotation=(0, 0, 90)),
-            {"name": "Spout", "position": [1.1, 0, 0], "components": [
-                {"type": "FluidEmitter", "blueprint": BLUEPRINTS["Small"], "speed": 2.5,
-                 "width": 0.45, "randomVelocity": 0.05, "seed": 4},
-                phone_tuning(BLUEPRINTS["Small"], 2.5, 0.05),
-                {"type": "Emitter"}]}]},
-        mesh("Switch", "Sphere", SWITCH_MATERIAL,
-             (SWITCH[0] - x, SWITCH[1] - y, 0), (2 * SWITCH_RADIUS,) * 3, tag="PipeSwitch",
-             extra=[{"type": "SphereCollider", "radius": 0.5},
-                    {"type": "PipeRotationSwitch", "angles": [POUR_RIGHT, POUR_LEFT],
-                     "punchForce": [0.35, 0.35, 0.35], "punchDuration": 0.3}]),
-        # The rod from the switch to the pipe, so the two read as one machine.
-        mesh("Rod", "Box", "Materials/Props/Steel",
-             ((SWITCH[0] - x) / 2, (SWITCH[1] - y) / 2, 0.15), (ROD_LENGTH, 0.14, 0.14),
-             rotation=(0, 0, ROD_ANGLE)),
-    ]}
+    """The turning pipe with its switch. It stands apart from the level's water object on
+    purpose: the phone set-up would pour it at its fixed phone speed, which sprays the water past
+    the ground and the glass at this size; kept out of its reach, the pipe pours the same on
+    every screen."""
+    return turning_pipe(PIPE_PIVOT, POUR_LEFT, [POUR_RIGHT, POUR_LEFT], BLUEPRINTS["Small"],
+                        speed=2.5, width=0.45, seed=4, switch=SWITCH, switch_radius=SWITCH_RADIUS,
+                        switch_material=SWITCH_MATERIAL, turn_time=0.8)
 
 
-def drain_tank():
-    t = tank("Drain Tank", TANK_INNER[0], TANK_INNER[1], TANK_WALL, "Materials/Water/TankRim",
-             "Materials/Water/TankPane")
-    (x0, y0), (x1, y1) = TANK_INNER
-    t["children"].append(box_wall("Drain", ((x0 + x1) / 2, y0 + 0.08), (x1 - x0, 0.16),
-                                  "Materials/Water/Drain", depth=0.8, tag="WaterDestroy",
-                                  trigger=True))
-    # A tall back wall on the far side: water that overflows the dip leaves the ground's end
-    # with speed, and the wall turns it down into the tank.
+def tank_with_backboard():
+    """The drain tank under the ground's end. A tall back wall on its far side: water that
+    overflows the dip leaves the ground's end with speed, and the wall turns it down into the
+    tank."""
+    t = drain_tank(TANK_INNER, TANK_WALL)
+    (x0, y0), (_, y1) = TANK_INNER
     top = y1 + BACKBOARD_HEIGHT
     t["children"].append(box_wall("Backboard", (x0 - TANK_WALL / 2, (y0 + top) / 2),
                                   (TANK_WALL, top - y0), "Materials/Water/TankRim"))
@@ -92,7 +65,7 @@ def drain_tank():
 
 def scene():
     return level(NAME, 3, [(GROUND, False)], goal_x=GOAL_X,
-                 spouts=[], props=[pipe(), drain_tank()], immovable=[0, len(GROUND) - 1],
+                 spouts=[], props=[pipe(), tank_with_backboard()], immovable=[0, len(GROUND) - 1],
                  play=(-0.1, 3.0), follow={"distanceBeforeMove": 12.0},
                  # The drain's tank and the pipe's feed from above stay in sight.
                  frame=[(TANK_INNER[0][0] - TANK_WALL, TANK_INNER[0][1] - TANK_WALL),

@@ -7,8 +7,8 @@ to go sideways: lifted or lowered where it starts, the falling water misses it."
 import math
 
 from level_input import drag
-from level_parts import BLUEPRINTS, level, spout
-from scene_parts import box_wall, mesh
+from level_parts import BLUEPRINTS, level, pit, spout
+from scene_parts import mesh
 
 NAME = "Level9"
 SCORE = 4
@@ -61,20 +61,14 @@ def wheel():
         mesh("Stand", "Box", "Materials/Props/Steel", (0, -2.2, 0.6), (0.3, 4.4, 0.2))]}
 
 
-def pit():
-    """Under the wheel: a dirt column standing on the hill, with a drain on it."""
-    x0, x1 = LEFT_GROUND[0][0] - 0.5, CATCH[0] + 0.4
-    return {"name": "Pit", "children": [
-        box_wall("Pit Floor", ((x0 + x1) / 2, -0.6), (x1 - x0, 2.4), "Materials/Ground/Dirt"),
-        box_wall("Drain", ((x0 + x1) / 2, 0.68), (x1 - x0 - 0.2, 0.16), "Materials/Water/Drain",
-                 depth=0.8, tag="WaterDestroy", trigger=True)]}
-
-
 def scene():
+    # Under the wheel: a dirt column standing on the hill, with a drain on it.
+    below = pit(LEFT_GROUND[0][0] - 0.5, CATCH[0] + 0.4, floor_y=-0.6, drain_y=0.68,
+                floor_height=2.4)
     s = level(NAME, 4, [(RIGHT_GROUND, False), (LEFT_GROUND, False)], goal_x=GOAL_X,
               goal_y=GOAL_Y,
               spouts=[spout("Spout", (-3.8, 8.4), -50, BLUEPRINTS["Medium"], speed=2.0)],
-              props=[wheel(), pit()], immovable=IMMOVABLE, follow={"distanceBeforeMove": 12.0},
+              props=[wheel(), below], immovable=IMMOVABLE, follow={"distanceBeforeMove": 12.0},
               frame=[(AXLE[0] - PADDLE_REACH, AXLE[1] + PADDLE_REACH + 0.5)])
     for o in s["objects"]:
         if o["name"] == "TouchControl":
