@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "camera/camera_follow.h"
@@ -229,42 +232,70 @@ TEST(LevelFramingTurn, TurningThePhoneReframesTheLiveView) {
     std::filesystem::remove_all(data);
 }
 
-TEST(LevelFramingFollow, AWideLevelsViewFollowsTheWaterPastItsDeadZoneAndKeepsWithinItsSides) {
-    // Each shipped level whose play view follows, played by its solutions: from the moment the
+// Whether the level's scene file has a play view that follows the water.
+bool playFollows(const std::string& level) {
+    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/Scenes/" + level + ".json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    bool follows = false;
+    std::function<void(const nlohmann::json&)> look = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (auto f = j.find("playFollow"); f != j.end() && f->is_boolean() && f->get<bool>())
+                follows = true;
+            for (const auto& [key, value] : j.items())
+                look(value);
+        } else if (j.is_array()) {
+            for (const auto& value : j)
+                look(value);
+        }
+    };
+    look(scene);
+    return follows;
+}
+
+TEST(LevelFramingFollow, AtLeastTwoShippedLevelsAreWiderThanTheScreen) {
+    const auto levels = shippedLevels();
+    EXPECT_GE(std::count_if(levels.begin(), levels.end(), playFollows), 2);
+}
+
+class LevelFollowing : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LevelFollowing, AWideLevelsViewFollowsTheWaterPastItsDeadZoneAndKeepsWithinItsSides) {
+    // A shipped level whose play view follows, played by its solutions: from the moment the
     // play view is live the view moves after the water further than the follow's dead zone,
     // and every frame of it shows the level's whole height and nothing beyond its sides.
-    int wide = 0;
-    for (const std::string& level : shippedLevels())
-        for (const bool phone : {false, true}) {
-            float startX = 0, furthest = 0, deadZone = 0;
-            bool follows = false, live = false;
-            std::string problems;
-            play(level, true, 45.0f, phone, [&](rv::World& world, long frame) {
-                CameraSwitch* rig = world.findFirst<CameraSwitch>();
-                if (!rig || !rig->playFollow || !rig->PlayCam()) return;
-                follows = true;
-                if (frame < 150) return;
-                if (!rig->PlayCam()->object().activeInHierarchy()) return;
-                auto* follow = rig->PlayCam()->object().getComponent<CameraFollow>();
-                if (!follow) return;
-                deadZone = follow->distanceBeforeMove;
-                const float x = rv::Camera::main(world)->transform().position().x;
-                if (!live) startX = x;
-                live = true;
-                furthest = std::max(furthest, std::abs(x - startX));
-                const std::string p = followProblem(world, levelBox(world));
-                if (!p.empty() && problems.size() < 400)
-                    problems += "frame " + std::to_string(frame) + ": " + p;
-            });
-            if (!follows) continue;
-            ++wide;
-            SCOPED_TRACE(level + (phone ? " on a phone" : " on the desktop"));
-            EXPECT_TRUE(live);
-            EXPECT_GT(furthest, deadZone) << "the view moved " << furthest;
-            EXPECT_EQ(problems, "");
-        }
-    EXPECT_GE(wide, 2) << "wide levels with both set-ups";
+    const std::string level = GetParam();
+    if (!playFollows(level)) GTEST_SKIP() << level << "'s view does not follow the water";
+    for (const bool phone : {false, true}) {
+        float startX = 0, furthest = 0, deadZone = 0;
+        bool follows = false, live = false;
+        std::string problems;
+        play(level, true, 45.0f, phone, [&](rv::World& world, long frame) {
+            CameraSwitch* rig = world.findFirst<CameraSwitch>();
+            if (!rig || !rig->playFollow || !rig->PlayCam()) return;
+            follows = true;
+            if (frame < 150) return;
+            if (!rig->PlayCam()->object().activeInHierarchy()) return;
+            auto* follow = rig->PlayCam()->object().getComponent<CameraFollow>();
+            if (!follow) return;
+            deadZone = follow->distanceBeforeMove;
+            const float x = rv::Camera::main(world)->transform().position().x;
+            if (!live) startX = x;
+            live = true;
+            furthest = std::max(furthest, std::abs(x - startX));
+            const std::string p = followProblem(world, levelBox(world));
+            if (!p.empty() && problems.size() < 400)
+                problems += "frame " + std::to_string(frame) + ": " + p;
+        });
+        SCOPED_TRACE(level + (phone ? " on a phone" : " on the desktop"));
+        EXPECT_TRUE(follows);
+        EXPECT_TRUE(live);
+        EXPECT_GT(furthest, deadZone) << "the view moved " << furthest;
+        EXPECT_EQ(problems, "");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelFollowing, ::testing::ValuesIn(shippedLevels()),
+                         [](const auto& info) { return info.param; });
 
 // The WCAG contrast ratio of two colours (1 to 21).
 float contrast(rv::Color a, rv::Color b) {
