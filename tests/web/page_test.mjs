@@ -189,9 +189,10 @@ async function main() {
       400,
     );
 
-    // 3. A finger drags a ground point down, the mouse another one up.
+    // 3. A finger drags a ground point down, the mouse one up (the same point when, as on level
+    // 1, only one moves).
     const points = await draggablePoints(page);
-    check(points.length >= 2, `fewer than two movable ground points in view: ${JSON.stringify(points)}`);
+    check(points.length >= 1, `no movable ground point in view: ${JSON.stringify(points)}`);
     for (const [how, pick, dy] of [["touch", points[0], 70], ["mouse", points[points.length - 1], -70]]) {
       const before = await groundPoint(page, pick.index);
       await drag(page, cdp, how, await onPage(page, before), dy);
