@@ -184,34 +184,34 @@ const OptionSpec kOptions[] = {
      applyOverride},
 };
 
-// The spec `arg` names ("-h" is --help; "--describe-types=X" is --describe-types), with the
+// The option `arg` names ("-h" is --help; "--describe-types=X" is --describe-types), with the
 // value that comes with it after '='; nullptr for an unknown option.
 const OptionSpec* findOption(const std::string& arg, std::string& inlineValue) {
     const std::string name = arg == "-h" ? "--help" : arg;
     const std::string describePrefix = std::string(kDescribeTypes) + "=";
-    for (const OptionSpec& spec : kOptions) {
-        const bool describes = spec.name == std::string_view(kDescribeTypes);
-        if (name == spec.name) {
+    for (const OptionSpec& option : kOptions) {
+        const bool describes = option.name == std::string_view(kDescribeTypes);
+        if (name == option.name) {
             if (describes) inlineValue = "markdown";
-            return &spec;
+            return &option;
         }
         if (describes && name.rfind(describePrefix, 0) == 0) {
             inlineValue = name.substr(describePrefix.size());
-            return &spec;
+            return &option;
         }
     }
     return nullptr;
 }
 
 // The help lines of one option: its name and value, then its text in a column of its own.
-std::string optionHelp(const OptionSpec& spec) {
+std::string optionHelp(const OptionSpec& option) {
     constexpr size_t kColumn = 21;
     const std::string indent(2 + kColumn, ' ');
-    std::string label = spec.name;
-    if (*spec.value) label += std::string(" ") + spec.value;
+    std::string label = option.name;
+    if (*option.value) label += std::string(" ") + option.value;
     std::string out = "  " + label;
     out += label.size() < kColumn ? std::string(kColumn - label.size(), ' ') : "\n" + indent;
-    for (const char* c = spec.help; *c; ++c)
+    for (const char* c = option.help; *c; ++c)
         out += *c == '\n' ? "\n" + indent : std::string(1, *c);
     return out + "\n";
 }
@@ -225,8 +225,8 @@ std::string usageText() {
         "Plays Rivulet from the loading scene.\n"
         "\n"
         "Options:\n";
-    for (const OptionSpec& spec : kOptions)
-        text += optionHelp(spec);
+    for (const OptionSpec& option : kOptions)
+        text += optionHelp(option);
     return text +
            "\n"
            "Without --headless the game opens a window (F11: full screen). With no display it\n"
@@ -238,19 +238,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string value;
-        const OptionSpec* spec = findOption(a, value);
-        if (!spec) {
+        const OptionSpec* option = findOption(a, value);
+        if (!option) {
             error = "unknown option \"" + a + "\" (see rivulet --help)";
             return std::nullopt;
         }
-        if (*spec->value) {
+        if (*option->value) {
             if (i + 1 >= args.size()) {
-                error = a + " needs " + spec->needs;
+                error = a + " needs " + option->needs;
                 return std::nullopt;
             }
             value = args[++i];
         }
-        if (!spec->apply(o, value, error)) return std::nullopt;
+        if (!option->apply(o, value, error)) return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.headless) {
         error = "--screenshot needs --headless";
