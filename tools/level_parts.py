@@ -314,6 +314,13 @@ def backdrop():
             {"type": "Image", "cover": True, "raycastTarget": False}]}]}
 
 
+# How a level wider than the screen is followed: its play view shows the level's whole height and
+# follows the water along x; an upright phone sees at least WIDE_PHONE_WIDTH of its width.
+WIDE_PHONE_WIDTH = 24.0
+WIDE_FOLLOW = {"distanceBeforeMove": 2.0, "followSpeedX": 1.5, "followSpeedY": 0.0,
+               "XPosOffset": 5.0, "YPosOffset": 0.0, "XPosMax": 100.0, "boxSize": [36, 30, 1]}
+
+
 def level(name, theme, splines, goal_x, spouts, props=(), immovable=(), extra_water=(),
           play=None, follow=None, goal_y=0.0, hint=None, frame=(), follow_width=None):
     """A whole level: camera, backdrop, ground splines, drag handles, touch control, the goal

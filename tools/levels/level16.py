@@ -8,7 +8,7 @@ the dip below the pinned shoulder beside it, which then holds the pool; and on a
 comes into sight only once the view has followed the water to it. Only the dip, the hump and two
 points of the slope move."""
 from level_input import drag, recorded
-from level_parts import BLUEPRINTS, goal_glass, level, spout, wide_goal
+from level_parts import BLUEPRINTS, goal_glass, level, spout, wide_goal, WIDE_FOLLOW, WIDE_PHONE_WIDTH
 from scene_parts import box_wall
 
 NAME = "Level16"
@@ -29,11 +29,9 @@ IMMOVABLE = [0, 1, 3, 5, 6, 8, 10]
 DIP_LIFTED = (-10.4, 10.2)
 HUMP_LOWERED = (9.1, 5.2)
 
-# The play view shows the level's whole height and follows the water along x; an upright phone
-# sees at least this much of the level's width.
-PHONE_WIDTH = 24.0
-FOLLOW = {"distanceBeforeMove": 2.0, "followSpeedX": 1.5, "followSpeedY": 0.0,
-          "XPosOffset": 5.0, "YPosOffset": 0.0, "XPosMax": 100.0, "boxSize": [36, 30, 1]}
+# A wide level: followed as every wide level is (level_parts.WIDE_FOLLOW).
+PHONE_WIDTH = WIDE_PHONE_WIDTH
+FOLLOW = WIDE_FOLLOW
 
 
 GOAL_TEMPLATE = "Prefabs/Goal/Level16 Glass"

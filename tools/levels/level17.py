@@ -12,7 +12,7 @@ and one point of the left hill's slope move, each taken by its handle alone: a p
 about the screen once caught the joint and, yanking it down and up, flung the pool over the
 crest."""
 from level_input import recorded
-from level_parts import goal_glass, level, spout, wide_goal
+from level_parts import goal_glass, level, spout, wide_goal, WIDE_FOLLOW, WIDE_PHONE_WIDTH
 from scene_parts import box_wall
 
 NAME = "Level17"
@@ -39,11 +39,9 @@ IMMOVABLE = [0, 1, 3, 4, 5, 7, 8, 10, 11]
 JOINT_LIFTED = (-2.6, 8.8)
 CREST_LOWERED = (10.2, 4.4)
 
-# The play view shows the level's whole height and follows the water along x; an upright phone
-# sees at least this much of the level's width.
-PHONE_WIDTH = 24.0
-FOLLOW = {"distanceBeforeMove": 2.0, "followSpeedX": 1.5, "followSpeedY": 0.0,
-          "XPosOffset": 5.0, "YPosOffset": 0.0, "XPosMax": 100.0, "boxSize": [36, 30, 1]}
+# A wide level: followed as every wide level is (level_parts.WIDE_FOLLOW).
+PHONE_WIDTH = WIDE_PHONE_WIDTH
+FOLLOW = WIDE_FOLLOW
 
 GOAL_TEMPLATE = "Prefabs/Goal/Level17 Glass"
 # The water: more than the small pour holds, so the glass fills with water to spare after what

@@ -8,7 +8,7 @@ the bubble drag nothing, and the drags pop nothing. The one other movable point,
 the long slope, must be left alone: dragged down it makes a dip that holds the pool between its
 pinned neighbours, dragged up a bump. Both points are taken by their handles alone."""
 from level_input import recorded
-from level_parts import bubble_sphere, level, spout, wide_goal
+from level_parts import bubble_sphere, level, spout, wide_goal, WIDE_FOLLOW, WIDE_PHONE_WIDTH
 from level7 import goal_rings
 
 NAME = "Level19"
@@ -36,11 +36,9 @@ BUBBLE_WATER = "Settings/Blueprints/Level19 Bubble"
 # The thin spout's water: too little to light a ring on its own.
 TRICKLE = "Settings/Blueprints/Level19 Trickle"
 
-# The play view shows the level's whole height and follows the water along x; an upright phone
-# sees at least this much of the level's width.
-PHONE_WIDTH = 24.0
-FOLLOW = {"distanceBeforeMove": 2.0, "followSpeedX": 1.5, "followSpeedY": 0.0,
-          "XPosOffset": 5.0, "YPosOffset": 0.0, "XPosMax": 100.0, "boxSize": [36, 30, 1]}
+# A wide level: followed as every wide level is (level_parts.WIDE_FOLLOW).
+PHONE_WIDTH = WIDE_PHONE_WIDTH
+FOLLOW = WIDE_FOLLOW
 
 GOAL_TEMPLATE = "Prefabs/Goal/Level19 Rings"
 
