@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <sstream>
 
 #include "ground/spline_icons.h"
@@ -17,7 +18,6 @@ namespace solver {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The plane presses are read on: one unit in front of the ground.
 constexpr float kPointerPlaneZ = -1.0f;
 
@@ -254,7 +254,7 @@ Action ActionSampler::randomAction(long earliest) {
         if (unit(rng_) < 0.4f) {
             a.offset = {0.0f, (unit(rng_) * 2.0f - 1.0f) * r};
         } else {
-            const float angle = unit(rng_) * 2.0f * kPi;
+            const float angle = unit(rng_) * 2.0f * std::numbers::pi_v<float>;
             const float radius = r * std::sqrt(unit(rng_));
             a.offset = {radius * std::cos(angle), radius * std::sin(angle)};
         }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <sstream>
 
@@ -18,8 +19,6 @@
 namespace solver {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A point of the screen from fractions of its width and height.
 rv::Vec2 at(rv::World& world, float u, float v) {
@@ -216,7 +215,7 @@ std::vector<Trick> trickSet(bool quick) {
         {"circle", "a held circle around the middle of the screen, 5 turns in 10 s",
          stroke(60, 600,
                 [](float t) {
-                    const float a = t * 10.0f * kPi;
+                    const float a = t * 10.0f * std::numbers::pi_v<float>;
                     return rv::Vec2(0.5f + 0.35f * std::cos(a), 0.5f + 0.35f * std::sin(a));
                 })},
         {"hold-middle", "a press held still at the middle of the screen for 20 s",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bundled_font.h"
 #include "platform/assets/assets.h"
 #include "platform/scene/transform.h"
 #include "platform/text/font.h"
@@ -22,12 +23,7 @@ namespace {
 
 using rv::TextEffect;
 
-const rv::Font& bundledFont(rv::World& world) {
-    rv::Assets::of(world).setRoot(RIVULET_SOURCE_ASSETS);
-    const rv::Font* f = rv::FontLibrary::of(world).get();
-    if (!f) std::abort();
-    return *f;
-}
+using text_tests::bundledFont;
 
 struct TagCase {
     TextEffect effect;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bundled_font.h"
 #include "platform/assets/assets.h"
 #include "platform/base/log.h"
 #include "platform/scene/transform.h"
@@ -18,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const rv::Font& bundledFont(rv::World& world) {
-    rv::Assets::of(world).setRoot(RIVULET_SOURCE_ASSETS);
-    const rv::Font* f = rv::FontLibrary::of(world).get();
-    if (!f) std::abort();
-    return *f;
-}
+using text_tests::bundledFont;
 
 TEST(FontTest, LinesGrowRightAndDownAndAlignWithinTheWidest) {
     rv::World world;
