@@ -1,16 +1,18 @@
-"""The last pour: two hills joined in a valley, a drain standing in the valley's bottom, and
-the water the glass needs held in a bubble over the left hill's slope. A thin trickle from the
-spout shows where water goes as the level stands: down the slope into the valley and away down
-the drain. Lift the joint (the valley's bottom, one handle for both hills) over the drain, and
-the ground falls from the left hill's pinned crest over the right hill's pinned crest and down
-to the glass, which wears the four rings; then tap the bubble and its water runs that way. The
-joint has a band to go to, from just over the drain's grate to about the left hill's crest:
-lifted above that crest, the ground under the bubble tips the other way and the water runs back
-over the crest and off the left hill's far end; left at the bottom, the drain takes it all. The two moves are of two kinds, a drag and a tap, and neither scores alone: a gesture
-that drags the joint (to any height) leaves the water in the bubble, and tapping the bubble, or
-everything in sight, while the joint is down pours it into the drain (a drain lower or narrower
-than the valley's bottom let a quick pour pile up and spill over the right hill's crest). The
-joint is taken by its handle alone, so a pointer waved about the screen does not catch it."""
+"""The last pour: two hills joined in a valley, a drain standing in the valley's bottom, and the
+water the glass needs held in a bubble over the left hill's slope. A thin trickle from the spout
+shows where water goes as the level stands: down the slope into the valley and away down the drain.
+Lift the joint (the valley's bottom, one handle for both hills) over the drain, and the ground
+falls from the left hill's pinned crest over the right hill's pinned crest and down to the glass,
+which wears the four rings; then tap the bubble and its water runs that way. The joint has a band
+to go to, from just over the drain's grate to about the left hill's crest: lifted above that crest,
+the ground under the bubble tips the other way and the water runs back over the crest and off the
+left hill's far end; left at the bottom, the drain takes it all (and the bubble pours out again
+what the drain takes, so a joint lifted late still gets the water). The two moves are of two kinds,
+a drag and a tap, and neither scores alone: a gesture that drags the joint (to any height) leaves
+the water in the bubble, and tapping the bubble, or everything in sight, while the joint is down
+pours it into the drain (a drain lower or narrower than the valley's bottom let a quick pour pile
+up and spill over the right hill's crest). The joint is taken by its handle alone, so a pointer
+waved about the screen does not catch it."""
 from level_input import drag, tap
 from level_parts import bubble_sphere, level, pour_blueprints, spout
 from scene_parts import box_wall
