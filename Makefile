@@ -26,17 +26,19 @@ TEST_TIMEOUT ?= 600
 # rebuild everything.
 CONFIGURE_MAIN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_WERROR=ON
 # -O1 with line tables: sanitizer builds compile much faster than at -O2 and still give
-# readable reports.
+# readable reports. The builds other than the everyday one compile a folder's files a few at a
+# time as one unit, in about half the time (the everyday build checks each file's includes).
+UNITY = -DCMAKE_UNITY_BUILD=ON
 CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-	-DRIVULET_SANITIZE=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF
+	-DRIVULET_SANITIZE=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF $(UNITY)
 # Everything instrumented for libFuzzer and the sanitizers, at -O1 as above (it compiles in
 # about half the time of -O2); only the fuzz targets and what they link are built.
 CONFIGURE_FUZZ = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug \
-	-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF
+	-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRIVULET_FUZZ=ON -DRIVULET_TESTS=OFF -DRIVULET_BENCH=OFF $(UNITY)
 # ThreadSanitizer on the tests of what runs on several threads (the worker pool, the fluid).
 TSAN_DIR ?= build-tsan
 CONFIGURE_TSAN = cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-	-DRIVULET_TSAN=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF
+	-DRIVULET_TSAN=ON -DRIVULET_WERROR=ON -DRIVULET_BENCH=OFF $(UNITY)
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 CONFIGURE_BENCH = cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DRIVULET_TESTS=OFF \
 	-DRIVULET_BENCH=ON
@@ -54,13 +56,13 @@ FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.h' -o -name
 # emcc runs parts of itself in Node.js, which does not look in Debian's module folder by itself.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 CONFIGURE_WEB = $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
-	-DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS)
+	-DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS) $(UNITY)
 # The page's second build, with threads (used where the page is isolated across origins); its
 # files join the first build's in $(WEB_DIR).
 WEB_THREADS_DIR ?= $(WEB_DIR)-threads
 CONFIGURE_WEB_THREADS = $(WEB_ENV) emcmake cmake -S . -B $(WEB_THREADS_DIR) \
 	-DCMAKE_BUILD_TYPE=Release -DRIVULET_WERROR=ON -DRIVULET_WEB_DEPS=$(WEB_DEPS) \
-	-DRIVULET_WEB_THREADS=ON
+	-DRIVULET_WEB_THREADS=ON $(UNITY)
 WEB_THREADS_FILES = index-threads.js index-threads.wasm index-threads.data index-threads.worker.js
 
 .PHONY: help deps play test sanitize tsan fuzz ci-fuzz soak format format-check bench clean web serve-web web-test \
