@@ -1,4 +1,4 @@
-"""The finale: a long run wider than the screen, the view following the water, to the ring goal.
+"""The long run: wider than the screen, the view following the water, to the ring goal.
 Nearly all the water waits in a bubble over the far left (a thin spout beside it trickles): tap
 it, and the water runs down the long slope into a hollow held by a hump; lower the hump once the
 view has followed the water to it, and the water runs down the last slope into the glass,
