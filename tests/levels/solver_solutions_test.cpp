@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 #include "game/game_types.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
@@ -18,20 +16,11 @@
 #include "platform/base/log.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "support/build_list.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> levelScenes() {
-    std::vector<std::string> paths;
-    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_object() && list.contains("scenes"))
-        for (const auto& scene : list["scenes"])
-            paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
-    return paths;
-}
 
 fs::path solutionFile(const std::string& folder, const std::string& level) {
     return fs::path(RIVULET_TEST_FIXTURES) / "levels" / folder / (level + ".txt");
@@ -40,7 +29,7 @@ fs::path solutionFile(const std::string& folder, const std::string& level) {
 // The shipped levels that have a stored solution in `folder`.
 std::vector<std::string> solvedLevels(const std::string& folder) {
     std::vector<std::string> names;
-    for (const std::string& path : levelScenes())
+    for (const std::string& path : rv::test::shippedScenes())
         if (path.rfind("Scenes/Level", 0) == 0 && fs::exists(solutionFile(folder, path.substr(7))))
             names.push_back(path.substr(7));
     return names;
@@ -74,7 +63,7 @@ Replay replay(const std::string& level, const fs::path& file, bool phone) {
     rv::Options options;
     options.headless = true;
     options.assetDir = RIVULET_SOURCE_ASSETS;
-    const std::vector<std::string> scenes = levelScenes();
+    const std::vector<std::string> scenes = rv::test::shippedScenes();
     options.start = static_cast<int>(std::find(scenes.begin(), scenes.end(), "Scenes/" + level) -
                                      scenes.begin());
     if (phone) {
