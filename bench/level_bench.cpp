@@ -59,8 +59,18 @@ struct LevelPlay {
                ("rivulet-level-bench-Level" + std::to_string(level))) {}
     ~LevelPlay() { std::filesystem::remove_all(data); }
 
-    /// "" when the level and its solution started, else what went wrong.
-    std::string start() {
+    /// Starts the level and its solution; false, with the benchmark skipped saying what went
+    /// wrong, when either cannot.
+    bool start(benchmark::State& state) {
+        if (std::string error = startLevel(); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    std::string startLevel() {
         rv::Options options;
         options.headless = true;
         options.assetDir = RIVULET_SOURCE_ASSETS;
@@ -90,13 +100,8 @@ void BM_LevelLongRun(benchmark::State& state) {
     const int level = benchLevel(state);
     for (auto _ : state) {
         LevelPlay play(level);
-        if (std::string error = play.start(); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        std::optional<rv::InputScript>& script = play.script;
-        rv::Session& session = play.session;
-        rv::World& world = session.world();
+        if (!play.start(state)) return;
+        rv::World& world = play.session.world();
         std::vector<double> ms;
         ms.reserve(kFrames);
         long pourEnd = -1;
@@ -104,9 +109,9 @@ void BM_LevelLongRun(benchmark::State& state) {
         long tests = 0;
         int left = 0;
         for (long f = 1; f <= kFrames; ++f) {
-            script->apply(f, world.input());
+            play.script->apply(f, world.input());
             const auto t0 = std::chrono::steady_clock::now();
-            session.step(1.0f / 60.0f);
+            play.session.step(1.0f / 60.0f);
             const auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>()) {
@@ -142,13 +147,8 @@ void BM_LevelSetUp(benchmark::State& state) {
     const int level = benchLevel(state);
     for (auto _ : state) {
         LevelPlay play(level);
-        if (std::string error = play.start(); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        std::optional<rv::InputScript>& script = play.script;
-        rv::Session& session = play.session;
-        rv::World& world = session.world();
+        if (!play.start(state)) return;
+        rv::World& world = play.session.world();
         struct Sample {
             int particles;
             double seconds, collide;
@@ -156,11 +156,11 @@ void BM_LevelSetUp(benchmark::State& state) {
         std::vector<Sample> samples;
         int peak = 0, colliders = 0, substeps = 0;
         for (long f = 1; f <= 45 * 60; ++f) {
-            script->apply(f, world.input());
+            play.script->apply(f, world.input());
             const double fixedBefore = world.time().fixedTime;
             rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>();
             if (solver) solver->simulation().setTiming(true);
-            session.step(1.0f / 60.0f);
+            play.session.step(1.0f / 60.0f);
             if (!solver || world.time().fixedTime == fixedBefore) continue;
             const rv::fluid::FluidStepStats& stats = solver->simulation().lastStepStats();
             const int n = solver->activeCount();
