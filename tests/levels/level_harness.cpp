@@ -41,6 +41,7 @@
 #include "platform/ui/image.h"
 #include "props/bubble.h"
 #include "support/build_list.h"
+#include "support/shipped_level.h"
 
 namespace level_test {
 
@@ -109,18 +110,7 @@ rv::Options levelOptions(const std::string& level, bool phone, const std::filesy
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     rv::Log::clear();
-    rv::Options options;
-    options.headless = true;
-    options.assetDir = RIVULET_SOURCE_ASSETS;
-    options.start = buildIndexOf(level);
-    if (phone) {
-        options.width = 390;
-        options.height = 844;
-        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
-    }
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    return options;
+    return rv::test::shippedLevelOptions("Scenes/" + level, data, phone);
 }
 
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone,

@@ -7,14 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/game_types.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
 #include "levelflow/level_complete_ui.h"
+#include "levels/level_harness.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
 #include "platform/base/log.h"
-#include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "support/build_list.h"
 
@@ -50,9 +49,9 @@ struct Replay {
 };
 
 Replay replay(const std::string& level, const fs::path& file, bool phone) {
-    Game::RegisterTypes(rv::TypeRegistry::global());
-    rv::Log::setEcho(false);
-    rv::Log::clear();
+    const fs::path data = fs::temp_directory_path() /
+                          ("rivulet-solver-solution-test-" + level + (phone ? "-phone" : ""));
+    const rv::Options options = level_test::levelOptions(level, phone, data);
     Replay out;
     std::string error;
     const auto script = rv::InputScript::load(file.string(), error);
@@ -60,21 +59,6 @@ Replay replay(const std::string& level, const fs::path& file, bool phone) {
         ADD_FAILURE() << error;
         return out;
     }
-    rv::Options options;
-    options.headless = true;
-    options.assetDir = RIVULET_SOURCE_ASSETS;
-    const std::vector<std::string> scenes = rv::test::shippedScenes();
-    options.start = static_cast<int>(std::find(scenes.begin(), scenes.end(), "Scenes/" + level) -
-                                     scenes.begin());
-    if (phone) {
-        options.width = 390;
-        options.height = 844;
-        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
-    }
-    const fs::path data = fs::temp_directory_path() /
-                          ("rivulet-solver-solution-test-" + level + (phone ? "-phone" : ""));
-    fs::remove_all(data);
-    options.dataDir = data.string();
     rv::Session session;
     if (!session.start(options, error)) {
         ADD_FAILURE() << error;

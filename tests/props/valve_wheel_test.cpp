@@ -15,6 +15,7 @@
 #include "platform/tween/tween_engine.h"
 #include "props/pipe_rotate.h"
 #include "support/build_list.h"
+#include "support/shipped_level.h"
 
 namespace fs = std::filesystem;
 
@@ -30,14 +31,9 @@ struct Level8 {
         Game::RegisterTypes(rv::TypeRegistry::global());
         rv::Log::setEcho(false);
         rv::Log::clear();
-        rv::Options options;
-        options.headless = true;
-        options.assetDir = RIVULET_SOURCE_ASSETS;
-        options.start = shippedBuildIndex("Scenes/Level8");
-        fs::remove_all(data);
-        options.dataDir = data.string();
         std::string error;
-        EXPECT_TRUE(session.start(options, error)) << error;
+        EXPECT_TRUE(session.start(rv::test::shippedLevelOptions("Scenes/Level8", data), error))
+            << error;
     }
     ~Level8() { fs::remove_all(data); }
     rv::World& world() { return session.world(); }
