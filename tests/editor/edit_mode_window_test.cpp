@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline.h"
+#include "support/fresh_folder.h"
 #include "support/offscreen_window.h"
 
 namespace fs = std::filesystem;
@@ -42,9 +43,7 @@ EditHandle dipHandle(const LevelEdit& level) {
 TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
-    const fs::path dir = fs::temp_directory_path() / "rivulet-edit-mode-window";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = rv::test::freshFolder("rivulet-edit-mode-window");
     fs::copy(RIVULET_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
     rv::Session::setStartHook([](rv::Session& session, const rv::Options& options) {
         EditMode::attach(session, options.edit);

@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline.h"
+#include "support/fresh_folder.h"
 #include "support/offscreen_window.h"
 
 namespace fs = std::filesystem;
@@ -58,9 +59,7 @@ using rv::test::pushMouse;
 TEST(WindowRecordingTest, ADragRecordedInTheWindowReplaysHeadlessToTheSameGround) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
-    const fs::path dir = fs::temp_directory_path() / "rivulet-window-recording";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = rv::test::freshFolder("rivulet-window-recording");
     rv::Options options;
     options.assetDir = RIVULET_SOURCE_ASSETS;
     options.start = 1;  // Level 1
