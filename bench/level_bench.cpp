@@ -45,40 +45,63 @@ bool stillPouring(rv::FluidSolver& solver) {
     return false;
 }
 
-// Starts the level at build index `level` headless with a fresh save in `data`, and loads its
-// recorded solution into `script`; "" when both went well, else what went wrong.
-std::string startLevel(rv::Session& session, int level, const std::filesystem::path& data,
-                       std::optional<rv::InputScript>& script) {
-    rv::Options options;
-    options.headless = true;
-    options.assetDir = RIVULET_SOURCE_ASSETS;
-    options.start = level;  // the loading scene comes first in the build list
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    std::string error;
-    script = rv::InputScript::load(
-        std::string(RIVULET_LEVEL_SOLUTIONS) + "/Level" + std::to_string(level) + ".txt", error);
-    if (!script) return error;
-    if (!session.start(options, error)) return error;
-    return "";
+// One play of the level at build index `level` (the loading scene comes first in the build
+// list) headless, with a fresh save that goes again afterwards, and its recorded solution.
+struct LevelPlay {
+    int level;
+    std::filesystem::path data;
+    std::optional<rv::InputScript> script;
+    rv::Session session;
+
+    explicit LevelPlay(int level_)
+        : level(level_),
+          data(std::filesystem::temp_directory_path() /
+               ("rivulet-level-bench-Level" + std::to_string(level))) {}
+    ~LevelPlay() { std::filesystem::remove_all(data); }
+
+    /// Starts the level and its solution; false, with the benchmark skipped saying what went
+    /// wrong, when either cannot.
+    bool start(benchmark::State& state) {
+        if (std::string error = startLevel(); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    std::string startLevel() {
+        rv::Options options;
+        options.headless = true;
+        options.assetDir = RIVULET_SOURCE_ASSETS;
+        options.start = level;
+        std::filesystem::remove_all(data);
+        options.dataDir = data.string();
+        std::string error;
+        script = rv::InputScript::load(
+            std::string(RIVULET_LEVEL_SOLUTIONS) + "/Level" + std::to_string(level) + ".txt",
+            error);
+        if (!script) return error;
+        if (!session.start(options, error)) return error;
+        return "";
+    }
+};
+
+// Labels the benchmark with the level of its argument and readies the game; the level's number.
+int benchLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    state.SetLabel("Level" + std::to_string(level));
+    Game::RegisterTypes(rv::TypeRegistry::global());
+    rv::Log::setEcho(false);
+    return level;
 }
 
 void BM_LevelLongRun(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    const std::string name = "Level" + std::to_string(level);
-    state.SetLabel(name);
-    Game::RegisterTypes(rv::TypeRegistry::global());
-    rv::Log::setEcho(false);
+    const int level = benchLevel(state);
     for (auto _ : state) {
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / ("rivulet-level-bench-" + name);
-        std::optional<rv::InputScript> script;
-        rv::Session session;
-        if (std::string error = startLevel(session, level, data, script); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        rv::World& world = session.world();
+        LevelPlay play(level);
+        if (!play.start(state)) return;
+        rv::World& world = play.session.world();
         std::vector<double> ms;
         ms.reserve(kFrames);
         long pourEnd = -1;
@@ -86,9 +109,9 @@ void BM_LevelLongRun(benchmark::State& state) {
         long tests = 0;
         int left = 0;
         for (long f = 1; f <= kFrames; ++f) {
-            script->apply(f, world.input());
+            play.script->apply(f, world.input());
             const auto t0 = std::chrono::steady_clock::now();
-            session.step(1.0f / 60.0f);
+            play.session.step(1.0f / 60.0f);
             const auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>()) {
@@ -108,7 +131,6 @@ void BM_LevelLongRun(benchmark::State& state) {
         state.counters["cell_max"] = cellMax;
         state.counters["tests_last"] = double(tests);
         state.counters["left"] = left;
-        std::filesystem::remove_all(data);
     }
 }
 BENCHMARK(BM_LevelLongRun)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kSecond);
@@ -122,21 +144,11 @@ BENCHMARK(BM_LevelLongRun)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kSe
 //   colliders      colliders in the collider world at the peak
 //   substeps       the updater's substeps
 void BM_LevelSetUp(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    const std::string name = "Level" + std::to_string(level);
-    state.SetLabel(name);
-    Game::RegisterTypes(rv::TypeRegistry::global());
-    rv::Log::setEcho(false);
+    const int level = benchLevel(state);
     for (auto _ : state) {
-        const std::filesystem::path data =
-            std::filesystem::temp_directory_path() / ("rivulet-level-bench-" + name);
-        std::optional<rv::InputScript> script;
-        rv::Session session;
-        if (std::string error = startLevel(session, level, data, script); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        rv::World& world = session.world();
+        LevelPlay play(level);
+        if (!play.start(state)) return;
+        rv::World& world = play.session.world();
         struct Sample {
             int particles;
             double seconds, collide;
@@ -144,11 +156,11 @@ void BM_LevelSetUp(benchmark::State& state) {
         std::vector<Sample> samples;
         int peak = 0, colliders = 0, substeps = 0;
         for (long f = 1; f <= 45 * 60; ++f) {
-            script->apply(f, world.input());
+            play.script->apply(f, world.input());
             const double fixedBefore = world.time().fixedTime;
             rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>();
             if (solver) solver->simulation().setTiming(true);
-            session.step(1.0f / 60.0f);
+            play.session.step(1.0f / 60.0f);
             if (!solver || world.time().fixedTime == fixedBefore) continue;
             const rv::fluid::FluidStepStats& stats = solver->simulation().lastStepStats();
             const int n = solver->activeCount();
@@ -176,7 +188,6 @@ void BM_LevelSetUp(benchmark::State& state) {
         state.counters["peak"] = peak;
         state.counters["colliders"] = colliders;
         state.counters["substeps"] = substeps;
-        std::filesystem::remove_all(data);
     }
 }
 BENCHMARK(BM_LevelSetUp)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kSecond);

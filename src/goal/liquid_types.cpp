@@ -6,15 +6,21 @@
 #include "goal/wobble.h"
 #include "platform/scene/reflection.h"
 
+namespace {
+
+// The authored timing of either driver of a container's material.
+template <class T>
+void liquidTweenFields(rv::TypeBuilder<T> b) {
+    b.field("duration", &LiquidTween::duration)
+        .field("delay", &LiquidTween::delay)
+        .field("ease", &LiquidTween::ease);
+}
+
+}  // namespace
+
 void RegisterLiquidTypes(rv::TypeRegistry& r) {
-    r.component<FillAmount>("FillAmount")
-        .field("duration", &FillAmount::duration)
-        .field("delay", &FillAmount::delay)
-        .field("ease", &FillAmount::ease);
-    r.component<FillColor>("FillColor")
-        .field("duration", &FillColor::duration)
-        .field("delay", &FillColor::delay)
-        .field("ease", &FillColor::ease);
+    liquidTweenFields(r.component<FillAmount>("FillAmount"));
+    liquidTweenFields(r.component<FillColor>("FillColor"));
     r.component<Wobble>("Wobble")
         .field("MaxWobble", &Wobble::MaxWobble)
         .field("WobbleSpeed", &Wobble::WobbleSpeed)

@@ -34,8 +34,18 @@ void popAnimation(rv::World& world, rv::Transform& bubble, rv::Vec3 scale, float
 
 }  // namespace
 
-void Bubble::onFirstFrame() {
+void TappedBubble::onFirstFrame() {
     _camera.reset(rv::Camera::main(world()));
+}
+
+void TappedBubble::onFrame() {
+    if (!world().input().pointerDown()) return;
+    rv::SceneObject* hit = TapRay::Hit(world(), _camera.get(), raycastRange);
+    if (hit == &object() && hit->compareTag("Bubble")) Pop();
+}
+
+void Bubble::onFirstFrame() {
+    TappedBubble::onFirstFrame();
     rv::TweenEngine& tweens = rv::TweenEngine::of(world());
     rv::Sequence& rock = tweens.sequence();
     rock.append(
@@ -45,13 +55,6 @@ void Bubble::onFirstFrame() {
     rock.append(
         rv::tweenLocalRotationBy(tweens, transform(), {0, 0, 0}, 0.75f).setEase(rv::Ease::Linear));
     rock.setLoops(rv::Tween::kForever, rv::LoopType::Restart);
-}
-
-void Bubble::onFrame() {
-    if (!world().input().pointerDown()) return;
-    rv::SceneObject* hit = TapRay::Hit(world(), _camera.get(), raycastRange);
-    // A tap pops only the bubble it hit.
-    if (hit == &object() && hit->compareTag("Bubble")) Pop();
 }
 
 void Bubble::Pop() {
@@ -75,17 +78,6 @@ void BubbleSphere::onCreate() {
     exposeMethod("WaterPop", [this] {
         if (!callOnce) Pop();
     });
-}
-
-void BubbleSphere::onFirstFrame() {
-    _camera.reset(rv::Camera::main(world()));
-}
-
-void BubbleSphere::onFrame() {
-    if (!world().input().pointerDown()) return;
-    rv::SceneObject* hit = TapRay::Hit(world(), _camera.get(), raycastRange);
-    // A tap pops only the sphere it hit, once: the hit sphere answers it, the others ignore it.
-    if (hit == &object() && hit->compareTag("Bubble")) Pop();
 }
 
 void BubbleSphere::Pop() {

@@ -9,8 +9,8 @@ class Camera;
 }
 class GoalPopupText;
 
-/// A bubble that rocks while idle and pops when tapped.
-class Bubble : public rv::Component {
+/// What both kinds of bubble share: a tap on the bubble pops it, once, growing it to `scale`.
+class TappedBubble : public rv::Component {
   public:
     /// Local scale the bubble grows to as it pops.
     rv::Vec3 scale{1, 1, 1};
@@ -19,35 +19,39 @@ class Bubble : public rv::Component {
     bool callOnce = false;
     float raycastRange = 100.0f;
 
-    void Pop();
-    void DisableGO();
+    virtual void Pop() = 0;
 
   protected:
+    /// Takes the main camera, through which taps are cast.
     void onFirstFrame() override;
+    /// A tap pops only the bubble it hit: the hit one answers it, the others ignore it.
     void onFrame() override;
 
   private:
     rv::Ref<rv::Camera> _camera;
 };
 
+/// A bubble that rocks while idle and pops when tapped.
+class Bubble : public TappedBubble {
+  public:
+    void Pop() override;
+    void DisableGO();
+
+  protected:
+    void onFirstFrame() override;
+};
+
 /// A bubble whose component sits on its sphere (a child of the bubble); water touching the
 /// sphere pops it too.
-class BubbleSphere : public rv::Component {
+class BubbleSphere : public TappedBubble {
   public:
-    rv::Vec3 scale{1, 1, 1};
-    float duration = 0.3f;
-    bool callOnce = false;
-    float raycastRange = 100.0f;
-
-    void Pop();
+    void Pop() override;
     /// Deactivates the whole bubble (the sphere's parent).
     void DisableGO();
 
   protected:
     /// Answers the water's "WaterPop" (goal/fluid_setup.h), popping once.
     void onCreate() override;
-    void onFirstFrame() override;
-    void onFrame() override;
 
   private:
     /// Plays the popup text the sphere holds, if any and not already showing. Runs when the
@@ -55,7 +59,6 @@ class BubbleSphere : public rv::Component {
     /// it outlives the bubble.
     void ShowText(rv::Transform* outside);
 
-    rv::Ref<rv::Camera> _camera;
     rv::Ref<GoalPopupText> _text;
 };
 

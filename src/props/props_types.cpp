@@ -9,6 +9,18 @@
 #include "props/pipe_rotate.h"
 #include "props/water_gauge.h"
 
+namespace {
+
+// The authored fields of either kind of bubble.
+template <class T>
+void bubbleFields(rv::TypeBuilder<T> b) {
+    b.field("scale", &TappedBubble::scale)
+        .field("duration", &TappedBubble::duration)
+        .field("raycastRange", &TappedBubble::raycastRange);
+}
+
+}  // namespace
+
 void RegisterPropsTypes(rv::TypeRegistry& r) {
     r.component<PipeRotate>("PipeRotate").field("rotationDuration", &PipeRotate::rotationDuration);
     r.component<PipeRotationSwitch>("PipeRotationSwitch")
@@ -21,14 +33,8 @@ void RegisterPropsTypes(rv::TypeRegistry& r) {
         .field("force", &AddForce::force)
         .field("delay", &AddForce::delay);
     r.component<FPSCounter>("FPSCounter").field("settings", &FPSCounter::settings);
-    r.component<Bubble>("Bubble")
-        .field("scale", &Bubble::scale)
-        .field("duration", &Bubble::duration)
-        .field("raycastRange", &Bubble::raycastRange);
-    r.component<BubbleSphere>("BubbleSphere")
-        .field("scale", &BubbleSphere::scale)
-        .field("duration", &BubbleSphere::duration)
-        .field("raycastRange", &BubbleSphere::raycastRange);
+    bubbleFields(r.component<Bubble>("Bubble"));
+    bubbleFields(r.component<BubbleSphere>("BubbleSphere"));
     r.component<BubbleWater>("BubbleWater")
         .field("duration", &BubbleWater::duration)
         .field("swayAngle", &BubbleWater::swayAngle);

@@ -26,6 +26,17 @@ rv::Vec2 at(rv::World& world, float u, float v) {
     return {u * size.x, v * size.y};
 }
 
+// The held pointer at `s` on frame `f` of a stroke from frame `start` for `frames` frames: down
+// on its first frame, up on its last, a move between.
+void strokeEvent(EventLog& log, long f, long start, long frames, rv::Vec2 s) {
+    if (f == start)
+        log.down(f, s);
+    else if (f == start + frames)
+        log.up(f, s);
+    else
+        log.move(f, s);
+}
+
 // One held stroke along `path` (fractions of the screen, t from 0 to 1) from `start` for
 // `frames` frames.
 Player stroke(long start, long frames, std::function<rv::Vec2(float)> path) {
@@ -34,12 +45,7 @@ Player stroke(long start, long frames, std::function<rv::Vec2(float)> path) {
         const float t = static_cast<float>(f - start) / static_cast<float>(frames);
         const rv::Vec2 p = path(t);
         const rv::Vec2 s = at(world, p.x, p.y);
-        if (f == start)
-            log.down(f, s);
-        else if (f == start + frames)
-            log.up(f, s);
-        else
-            log.move(f, s);
+        strokeEvent(log, f, start, frames, s);
     };
 }
 
@@ -165,12 +171,7 @@ Player randomScribble(long start, long frames, uint64_t seed) {
         *pos =
             glm::clamp(*pos + rv::Vec2(step(*rng), step(*rng)), rv::Vec2(0.02f), rv::Vec2(0.98f));
         const rv::Vec2 s = at(world, pos->x, pos->y);
-        if (f == start)
-            log.down(f, s);
-        else if (f == start + frames)
-            log.up(f, s);
-        else
-            log.move(f, s);
+        strokeEvent(log, f, start, frames, s);
     };
 }
 

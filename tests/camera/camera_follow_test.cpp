@@ -3,32 +3,21 @@
 
 #include "camera/camera_follow.h"
 #include "platform/base/log.h"
-#include "platform/fluid/fluid_blueprint.h"
-#include "platform/fluid/fluid_emitter.h"
-#include "platform/fluid/fluid_solver.h"
 #include "platform/scene/world.h"
+#include "support/still_water.h"
 
 namespace {
 
 struct FollowFixture {
     rv::World world;
-    rv::FluidSolver* solver = nullptr;
-    rv::FluidEmitter* emitter = nullptr;
+    rv::test::StillWater water{world, 10};
     CameraFollow* follow = nullptr;
 
     FollowFixture() {
         rv::Log::setEcho(false);
-        rv::SceneObject& water = world.createObject("Water");
-        solver = &water.addComponent<rv::FluidSolver>();
-        solver->gravity = {0, 0};
-        emitter = &water.addComponent<rv::FluidEmitter>();
-        auto bp = std::make_shared<rv::FluidBlueprint>();
-        bp->particleCount = 10;
-        emitter->blueprint = bp;
-        emitter->emitting = false;
         rv::SceneObject& rig = world.createObject("Rig");
         follow = &rig.addComponent<CameraFollow>();
-        follow->solver.reset(solver);
+        follow->solver.reset(water.solver);
         follow->boxSize = {100, 100, 1};
         follow->YPosOffset = 0;
         follow->XPosOffset = 0;
@@ -36,12 +25,7 @@ struct FollowFixture {
     }
     // The average of the water is where one particle sits; physics steps without a step of the
     // fluid itself (no updater), so it stays put.
-    void waterAt(rv::Vec2 p) {
-        for (int i = 0; i < emitter->capacity(); ++i)
-            if (emitter->isAlive(i)) emitter->life()[static_cast<size_t>(i)] = 0;
-        solver->step(0.02f, 1);  // removes the old one
-        emitter->spawnParticle(p);
-    }
+    void waterAt(rv::Vec2 p) { water.onlyAt(p); }
     rv::Vec3 rig() { return follow->transform().position(); }
 };
 

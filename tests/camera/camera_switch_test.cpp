@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "camera/camera_follow.h"
 #include "camera/camera_switch.h"
 #include "platform/base/log.h"
 #include "platform/director/virtual_camera.h"
-#include "platform/fluid/fluid_blueprint.h"
-#include "platform/fluid/fluid_emitter.h"
-#include "platform/fluid/fluid_solver.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "support/still_water.h"
 
 namespace {
 
@@ -102,8 +101,7 @@ TEST(CameraSwitchTest, EachSetUpSwitchesTheOtherSetOffOnTheFirstFrame) {
 struct WideFixture {
     rv::World world;
     std::shared_ptr<SettingsSO> settings = std::make_shared<SettingsSO>();
-    rv::FluidSolver* solver = nullptr;
-    rv::FluidEmitter* emitter = nullptr;
+    std::optional<rv::test::StillWater> water;  // made after the main camera
     CameraSwitch* rig = nullptr;
     CameraFollow* follow = nullptr;
     rv::Camera* main = nullptr;
@@ -115,20 +113,13 @@ struct WideFixture {
         rv::SceneObject& m = world.createObject("Main Camera");
         m.setTag("MainCamera");
         main = &m.addComponent<rv::Camera>();
-        rv::SceneObject& water = world.createObject("Water");
-        solver = &water.addComponent<rv::FluidSolver>();
-        solver->gravity = {0, 0};
-        emitter = &water.addComponent<rv::FluidEmitter>();
-        auto bp = std::make_shared<rv::FluidBlueprint>();
-        bp->particleCount = 10;
-        emitter->blueprint = bp;
-        emitter->emitting = false;
+        water.emplace(world, 10);
         rv::SceneObject& r = world.createObject("Cameras");
         rv::SceneObject& play = world.createObject("Play Rig");
         play.transform().setParent(&r.transform());
         play.transform().setPosition({-10, 3, 0});  // starts left of where the view may go
         follow = &play.addComponent<CameraFollow>();
-        follow->solver.reset(solver);
+        follow->solver.reset(water->solver);
         follow->boxSize = {200, 100, 1};
         follow->distanceBeforeMove = 3;
         follow->followSpeedX = 0.8f;
@@ -156,12 +147,7 @@ struct WideFixture {
         rig->playFollowWidth = followWidth;
         world.step(0.0f);
     }
-    void waterAt(rv::Vec2 p) {
-        for (int i = 0; i < emitter->capacity(); ++i)
-            if (emitter->isAlive(i)) emitter->life()[static_cast<size_t>(i)] = 0;
-        solver->step(0.02f, 1);
-        emitter->spawnParticle(p);
-    }
+    void waterAt(rv::Vec2 p) { water->onlyAt(p); }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5f); ++i)
             world.step(0.02f);

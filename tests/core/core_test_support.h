@@ -6,6 +6,7 @@
 
 #include "platform/base/math.h"
 #include "platform/scene/world.h"
+#include "support/near.h"
 
 namespace coretest {
 
@@ -18,10 +19,6 @@ inline void stepSeconds(rv::World& w, double seconds, float dt = kFrame) {
         w.step(dt);
 }
 
-inline void expectNear(rv::Vec3 actual, rv::Vec3 expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using rv::test::expectNear;
 
 }  // namespace coretest

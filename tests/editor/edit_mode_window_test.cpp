@@ -16,9 +16,10 @@
 #include "platform/assets/build_list.h"
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_context.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline.h"
+#include "support/fresh_folder.h"
+#include "support/offscreen_window.h"
 
 namespace fs = std::filesystem;
 
@@ -26,29 +27,9 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
+// A left-button event at view pixel `view` (from the bottom left, as the game counts).
 void pushMouse(Uint32 type, rv::Vec2 view) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>(view.x), y = kHeight - static_cast<int>(view.y);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
-
-void pushKey(SDL_Keycode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
+    rv::test::pushMouse(type, static_cast<int>(view.x), kHeight - static_cast<int>(view.y));
 }
 
 // The dip of the first level's ground, as the edit mode and the level have it.
@@ -62,9 +43,7 @@ EditHandle dipHandle(const LevelEdit& level) {
 TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
-    const fs::path dir = fs::temp_directory_path() / "rivulet-edit-mode-window";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = rv::test::freshFolder("rivulet-edit-mode-window");
     fs::copy(RIVULET_SOURCE_ASSETS, dir / "assets", fs::copy_options::recursive);
     rv::Session::setStartHook([](rv::Session& session, const rv::Options& options) {
         EditMode::attach(session, options.edit);
@@ -76,16 +55,8 @@ TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     options.width = kWidth;
     options.height = kHeight;
     options.dataDir = (dir / "data").string();
-    rv::GlContextConfig config;
-    config.headless = true;
-    config.width = kWidth;
-    config.height = kHeight;
-    std::string error;
-    auto context = rv::GlContext::create(config, error);
-    ASSERT_TRUE(context) << error;
-    int exitCode = -1;
-    auto play = rv::WindowPlay::open(options, std::move(context), error, exitCode);
-    ASSERT_TRUE(play) << error;
+    auto play = rv::test::openOffscreenWindow(options);
+    ASSERT_TRUE(play);
     rv::World& world = play->session().world();
     EditMode* mode = world.findService<EditMode>();
     ASSERT_TRUE(mode);
@@ -127,7 +98,7 @@ TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     ASSERT_TRUE(touch);
     EXPECT_LT(touch->NearestPointIndex(), 0);
 
-    pushKey(SDLK_s);
+    rv::test::tapKey(SDLK_s);
     frames(2);
     EXPECT_FALSE(mode->level()->changedSinceSave());
     for (const rv::ContentProblem& p : rv::checkContent(dir / "assets"))
@@ -157,16 +128,16 @@ TEST(EditModeWindow, EditsSavesAndPlaysTheLevelAsEdited) {
     ASSERT_TRUE(onDisk) << problem;
     ASSERT_TRUE(onDisk->move(dipHandle(*onDisk).target, {2.5f, 1.5f}));
     ASSERT_TRUE(onDisk->save(dir / "assets/Scenes/Level1.json", problem)) << problem;
-    pushKey(SDLK_e);
+    rv::test::tapKey(SDLK_e);
     frames(5);
     ASSERT_TRUE(mode->editing());
     EXPECT_NEAR(dipHandle(*mode->level()).world.y, 1.5, 1e-4);
 
     // A file that is no longer a scene cannot be edited: said on screen, the game plays on.
-    pushKey(SDLK_e);
+    rv::test::tapKey(SDLK_e);
     frames(5);
     std::ofstream(dir / "assets/Scenes/Level1.json") << "{\"name\": \"Level1\", \"objects\": [";
-    pushKey(SDLK_e);
+    rv::test::tapKey(SDLK_e);
     frames(5);
     EXPECT_FALSE(mode->editing());
     EXPECT_NE(mode->panelText().find("Cannot edit Scenes/Level1"), std::string::npos)

@@ -16,9 +16,10 @@
 #include "platform/app/window_front_end.h"
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl_context.h"
 #include "platform/scene/reflection.h"
 #include "platform/spline/spline.h"
+#include "support/fresh_folder.h"
+#include "support/offscreen_window.h"
 
 namespace fs = std::filesystem;
 
@@ -52,36 +53,13 @@ rv::Vec2 movablePoint(rv::World& world) {
     return {-1, -1};
 }
 
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.which = 0;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.which = 0;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
+using rv::test::pushKey;
+using rv::test::pushMouse;
 
 TEST(WindowRecordingTest, ADragRecordedInTheWindowReplaysHeadlessToTheSameGround) {
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
-    const fs::path dir = fs::temp_directory_path() / "rivulet-window-recording";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = rv::test::freshFolder("rivulet-window-recording");
     rv::Options options;
     options.assetDir = RIVULET_SOURCE_ASSETS;
     options.start = 1;  // Level 1
@@ -90,16 +68,10 @@ TEST(WindowRecordingTest, ADragRecordedInTheWindowReplaysHeadlessToTheSameGround
     options.dataDir = (dir / "window-data").string();
     options.recordFile = (dir / "recorded.txt").string();
 
-    rv::GlContextConfig config;
-    config.headless = true;  // SDL's offscreen driver: the same window front end, no display
-    config.width = kWidth;
-    config.height = kHeight;
+    // SDL's offscreen driver: the same window front end, no display.
+    auto play = rv::test::openOffscreenWindow(options);
+    ASSERT_TRUE(play);
     std::string error;
-    auto context = rv::GlContext::create(config, error);
-    ASSERT_TRUE(context) << error;
-    int exitCode = -1;
-    auto play = rv::WindowPlay::open(options, std::move(context), error, exitCode);
-    ASSERT_TRUE(play) << error;
 
     // Press on a movable ground point, drag it up, let go; tap a key that the game ignores.
     constexpr long kFrames = 150;

@@ -14,16 +14,13 @@
 #include "platform/scene/world.h"
 #include "platform/text/world_text.h"
 #include "platform/tween/tween_engine.h"
+#include "support/near.h"
 
 namespace {
 
 const rv::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 0.5f};
 
-void expectNear(rv::Vec3 a, rv::Vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+constexpr rv::test::NearCheck expectNear{1e-3f};
 
 struct RingsFixture {
     rv::World world;

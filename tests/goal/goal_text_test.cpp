@@ -15,6 +15,7 @@
 #include "platform/scene/world.h"
 #include "platform/text/text_effect.h"
 #include "platform/text/world_text.h"
+#include "support/near.h"
 
 namespace {
 
@@ -66,11 +67,7 @@ struct TextsFixture {
     }
 };
 
-void expectNear(rv::Vec3 a, rv::Vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+constexpr rv::test::NearCheck expectNear{1e-3f};
 
 TEST(GoalTextControllerTest, LevelZeroShowsOnTheFirstFrameAndEachShowAddsItsLevelLast) {
     TextsFixture f;

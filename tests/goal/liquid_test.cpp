@@ -23,6 +23,7 @@
 #include "platform/scene/world.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_engine.h"
+#include "support/near.h"
 
 namespace {
 
@@ -68,12 +69,7 @@ struct BottleFixture {
     }
 };
 
-void expectColorNear(rv::Color got, rv::Color want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.r, want.r, tolerance);
-    EXPECT_NEAR(got.g, want.g, tolerance);
-    EXPECT_NEAR(got.b, want.b, tolerance);
-    EXPECT_NEAR(got.a, want.a, tolerance);
-}
+using rv::test::expectNear;
 
 // --- FillAmount ------------------------------------------------------------------------------
 
@@ -192,10 +188,10 @@ TEST(FillColorTest, AnimatedTintCountsAsCurrentAtOnceAndArrivesAfterDelayAndDura
     color.Set(to, false);
     EXPECT_EQ(color.CurrentColor(), to) << "when asked, not when done";
     f.run(0.5f);
-    expectColorNear(f.tint(), from);
+    expectNear(f.tint(), from);
     f.run(0.5f);  // half-way
-    expectColorNear(f.tint(), {(from.r + to.r) / 2, (from.g + to.g) / 2, (from.b + to.b) / 2,
-                               (from.a + to.a) / 2});
+    expectNear(f.tint(), {(from.r + to.r) / 2, (from.g + to.g) / 2, (from.b + to.b) / 2,
+                          (from.a + to.a) / 2});
     f.run(0.6f);
     EXPECT_EQ(f.tint(), to);
     f.expectOthersUntouched();

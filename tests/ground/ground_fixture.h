@@ -60,8 +60,8 @@ struct TouchFixture {
         return addSplineAt(xs, y);
     }
 
-    /// Adds the touch control and runs its first frame.
-    TouchControl& start(
+    /// Adds the touch control over the ground and the goal, not yet started.
+    TouchControl& addTouch(
         TouchControl::PointSelection mode = TouchControl::PointSelection::nearestPoint) {
         rv::SceneObject& o = world.createObject("TouchControl");
         touch = &o.addComponent<TouchControl>();
@@ -69,6 +69,12 @@ struct TouchFixture {
         touch->pointSelection = mode;
         touch->ground.reset(&groundObject->transform());
         touch->goal.reset(&goalObject->transform());
+        return *touch;
+    }
+    /// Adds the touch control and runs its first frame.
+    TouchControl& start(
+        TouchControl::PointSelection mode = TouchControl::PointSelection::nearestPoint) {
+        addTouch(mode);
         frame();
         return *touch;
     }

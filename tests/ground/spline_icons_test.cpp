@@ -9,6 +9,7 @@
 #include "platform/assets/assets.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/reflection.h"
+#include "support/near.h"
 
 using groundtest::TouchFixture;
 
@@ -32,13 +33,8 @@ struct IconsFixture : TouchFixture {
     }
     TouchControl& startWithIcons(
         TouchControl::PointSelection mode = TouchControl::PointSelection::nearestPoint) {
-        rv::SceneObject& o = world.createObject("TouchControl");
-        touch = &o.addComponent<TouchControl>();
-        touch->settings = settings;
-        touch->pointSelection = mode;
+        addTouch(mode);
         touch->pointLayer = rv::LayerMask::only(8);
-        touch->ground.reset(&groundObject->transform());
-        touch->goal.reset(&goalObject->transform());
         touch->_splineIcons.reset(icons);
         frame();
         return *touch;
@@ -49,11 +45,7 @@ struct IconsFixture : TouchFixture {
     }
 };
 
-void expectNear(rv::Vec3 a, rv::Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rv::test::expectNear;
 
 TEST(SplineIconsTest, OneHandlePerPointPlacedWithTheOffsets) {
     IconsFixture f;

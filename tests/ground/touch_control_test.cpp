@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ground_fixture.h"
+#include "support/near.h"
 
 using groundtest::TouchFixture;
 using Mode = TouchControl::BasePoint;
 
 namespace {
 
-void expectNear(rv::Vec3 a, rv::Vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+constexpr rv::test::NearCheck expectNear{1e-3f};
 
 TEST(TouchSelection, NearestMovablePointWithinReachAndLowestIndexOnTies) {
     struct Case {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/fresh_folder.h"
 #include "support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -95,9 +96,7 @@ std::string flowOf(const std::string& output) {
 }
 
 TEST(ProgramFlowTest, LevelsReportAndTheCounterSurvivesARestart) {
-    const fs::path data = fs::temp_directory_path() / "rivulet-levelflow-program";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = rv::test::freshFolder("rivulet-levelflow-program");
     // Next from level 1, Retry in level 2, Next again.
     std::ofstream(data / "keys.txt") << "100 key Right\n200 key R\n300 key Right\n";
 
@@ -189,9 +188,7 @@ TEST(ProgramFlowTest, LoadsAskedForInQuickSuccessionGiveEachLevelOneUISceneAndOn
 }
 
 TEST(ProgramFlowTest, ACounterAtTheLargestIntegerStaysThereOnNext) {
-    const fs::path data = fs::temp_directory_path() / "rivulet-levelflow-largest-counter";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = rv::test::freshFolder("rivulet-levelflow-largest-counter");
     const int largest = std::numeric_limits<int>::max();
     std::ofstream(data / "progress.json") << Json{{"LevelCount", largest}}.dump();
     std::ofstream(data / "keys.txt") << "100 key Right\n";
@@ -210,9 +207,7 @@ TEST(ProgramFlowTest, ACounterAtTheLargestIntegerStaysThereOnNext) {
 }
 
 TEST(ProgramFlowTest, ALaterLevelStartsTheSocialNetworkAgainAfterAFailedStart) {
-    const fs::path data = fs::temp_directory_path() / "rivulet-levelflow-social-retry";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = rv::test::freshFolder("rivulet-levelflow-social-retry");
     std::ofstream(data / "keys.txt") << "100 key Right\n200 key R\n";
     // The loading scene's start of the social network fails; level 1's goes through.
     const ProgramRun r = run("--headless --data-dir '" + data.string() +

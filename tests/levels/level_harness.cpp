@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 #include <functional>
-#include <nlohmann/json.hpp>
 
 #include "camera/camera_switch.h"
 #include "game/game_types.h"
@@ -41,23 +40,14 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 #include "props/bubble.h"
+#include "support/build_list.h"
+#include "support/shipped_level.h"
 
 namespace level_test {
 
-// The levels of the build list ("Scenes/LevelN"), each with its recorded solution.
-std::vector<std::string> buildList() {
-    std::vector<std::string> paths;
-    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (!list.is_object() || !list.contains("scenes")) return paths;
-    for (const auto& scene : list["scenes"])
-        paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
-    return paths;
-}
-
 std::vector<std::string> shippedLevels() {
     std::vector<std::string> names;
-    for (const std::string& path : buildList())
+    for (const std::string& path : rv::test::shippedScenes())
         if (path.rfind("Scenes/Level", 0) == 0) names.push_back(path.substr(7));
     return names;
 }
@@ -77,10 +67,7 @@ int expectedScore(const std::string& level, bool phone) {
 }
 
 int buildIndexOf(const std::string& level) {
-    const std::vector<std::string> paths = buildList();
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (paths[i] == "Scenes/" + level) return static_cast<int>(i);
-    return -1;
+    return rv::test::shippedBuildIndex("Scenes/" + level);
 }
 
 bool inView(rv::World& world, rv::Vec3 p) {
@@ -123,18 +110,7 @@ rv::Options levelOptions(const std::string& level, bool phone, const std::filesy
     Game::RegisterTypes(rv::TypeRegistry::global());
     rv::Log::setEcho(false);
     rv::Log::clear();
-    rv::Options options;
-    options.headless = true;
-    options.assetDir = RIVULET_SOURCE_ASSETS;
-    options.start = buildIndexOf(level);
-    if (phone) {
-        options.width = 390;
-        options.height = 844;
-        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
-    }
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    return options;
+    return rv::test::shippedLevelOptions("Scenes/" + level, data, phone);
 }
 
 Outcome play(const std::string& level, bool withSolution, float seconds, bool phone,

@@ -37,14 +37,14 @@ struct Outcome {
 // Called before every frame of a play, after the recorded input of that frame is fed in.
 using FrameHook = std::function<void(rv::World&, long frame)>;
 
-/// The build list's scene paths ("Scenes/LevelN", ...), and the level names among them.
-std::vector<std::string> buildList();
+/// The level names ("Level1", ...) of the build list, in its order.
 std::vector<std::string> shippedLevels();
 /// A level's recorded solution: the desktop one (1280x720), or the one for an upright phone
 /// (390x844, phone set-up).
 std::string solutionPath(const std::string& level, bool phone = false);
 /// The score a recorded solution reaches, from its "# score N" line (-1 when it has none).
 int expectedScore(const std::string& level, bool phone = false);
+/// A level's build index by its name ("Level8"), -1 when the build list does not hold it.
 int buildIndexOf(const std::string& level);
 
 /// Whether a world point lies inside the main camera's view.

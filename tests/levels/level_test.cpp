@@ -39,6 +39,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 #include "props/bubble.h"
+#include "support/fresh_folder.h"
 
 namespace {
 
@@ -221,10 +222,7 @@ TEST(LevelRecording, ASolutionRecordedWhilePlayingReplaysToTheSameEnd) {
     // records what reached the game; the recording, played again, ends the level at the same
     // frame with the same score.
     const std::string level = "Level6";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "rivulet-level-recording";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = rv::test::freshFolder("rivulet-level-recording");
     const std::string recording = (dir / "recorded.txt").string();
     const std::string command = std::string("'") + RIVULET_BINARY + "' --headless --start " +
                                 std::to_string(buildIndexOf(level)) + " --frames 2400 --input '" +

@@ -7,31 +7,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
-#include "game/game_types.h"
 #include "goal/goal_end_trigger.h"
 #include "goal/goal_score.h"
 #include "levelflow/level_complete_ui.h"
+#include "levels/level_harness.h"
 #include "platform/app/input_script.h"
 #include "platform/app/session.h"
 #include "platform/base/log.h"
-#include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "support/build_list.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> levelScenes() {
-    std::vector<std::string> paths;
-    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_object() && list.contains("scenes"))
-        for (const auto& scene : list["scenes"])
-            paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
-    return paths;
-}
 
 fs::path solutionFile(const std::string& folder, const std::string& level) {
     return fs::path(RIVULET_TEST_FIXTURES) / "levels" / folder / (level + ".txt");
@@ -40,7 +28,7 @@ fs::path solutionFile(const std::string& folder, const std::string& level) {
 // The shipped levels that have a stored solution in `folder`.
 std::vector<std::string> solvedLevels(const std::string& folder) {
     std::vector<std::string> names;
-    for (const std::string& path : levelScenes())
+    for (const std::string& path : rv::test::shippedScenes())
         if (path.rfind("Scenes/Level", 0) == 0 && fs::exists(solutionFile(folder, path.substr(7))))
             names.push_back(path.substr(7));
     return names;
@@ -61,9 +49,9 @@ struct Replay {
 };
 
 Replay replay(const std::string& level, const fs::path& file, bool phone) {
-    Game::RegisterTypes(rv::TypeRegistry::global());
-    rv::Log::setEcho(false);
-    rv::Log::clear();
+    const fs::path data = fs::temp_directory_path() /
+                          ("rivulet-solver-solution-test-" + level + (phone ? "-phone" : ""));
+    const rv::Options options = level_test::levelOptions(level, phone, data);
     Replay out;
     std::string error;
     const auto script = rv::InputScript::load(file.string(), error);
@@ -71,21 +59,6 @@ Replay replay(const std::string& level, const fs::path& file, bool phone) {
         ADD_FAILURE() << error;
         return out;
     }
-    rv::Options options;
-    options.headless = true;
-    options.assetDir = RIVULET_SOURCE_ASSETS;
-    const std::vector<std::string> scenes = levelScenes();
-    options.start = static_cast<int>(std::find(scenes.begin(), scenes.end(), "Scenes/" + level) -
-                                     scenes.begin());
-    if (phone) {
-        options.width = 390;
-        options.height = 844;
-        options.overrides.push_back({"Settings/GameSettings", "mobileBuild", "true"});
-    }
-    const fs::path data = fs::temp_directory_path() /
-                          ("rivulet-solver-solution-test-" + level + (phone ? "-phone" : ""));
-    fs::remove_all(data);
-    options.dataDir = data.string();
     rv::Session session;
     if (!session.start(options, error)) {
         ADD_FAILURE() << error;

@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
 #include "platform/app/session.h"
@@ -17,19 +14,14 @@
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tween_engine.h"
 #include "props/pipe_rotate.h"
+#include "support/build_list.h"
+#include "support/shipped_level.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int buildIndexOf(const std::string& scene) {
-    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (!list.is_object() || !list.contains("scenes")) return -1;
-    for (size_t i = 0; i < list["scenes"].size(); ++i)
-        if (list["scenes"][i] == scene) return static_cast<int>(i);
-    return -1;
-}
+using rv::test::shippedBuildIndex;
 
 struct Level8 {
     rv::Session session;
@@ -39,14 +31,9 @@ struct Level8 {
         Game::RegisterTypes(rv::TypeRegistry::global());
         rv::Log::setEcho(false);
         rv::Log::clear();
-        rv::Options options;
-        options.headless = true;
-        options.assetDir = RIVULET_SOURCE_ASSETS;
-        options.start = buildIndexOf("Scenes/Level8");
-        fs::remove_all(data);
-        options.dataDir = data.string();
         std::string error;
-        EXPECT_TRUE(session.start(options, error)) << error;
+        EXPECT_TRUE(session.start(rv::test::shippedLevelOptions("Scenes/Level8", data), error))
+            << error;
     }
     ~Level8() { fs::remove_all(data); }
     rv::World& world() { return session.world(); }
@@ -65,7 +52,7 @@ TEST(ValveWheel, ABurstOfTapsLeavesTheWheelAtItsAuthoredSize) {
     for (int gap : {2, 3, 5, 8}) {
         SCOPED_TRACE("taps " + std::to_string(gap) + " frames apart");
         Level8 level;
-        ASSERT_GE(buildIndexOf("Scenes/Level8"), 0);
+        ASSERT_GE(shippedBuildIndex("Scenes/Level8"), 0);
         for (int i = 0; i < 150; ++i)  // the goal view and the move into the play view
             level.frame();
         PipeRotationSwitch* wheel = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "game/game_types.h"
 #include "goal/fill_amount.h"
@@ -12,14 +13,12 @@
 #include "goal/liquid.h"
 #include "goal/wobble.h"
 #include "platform/base/log.h"
-#include "platform/fluid/fluid_blueprint.h"
-#include "platform/fluid/fluid_emitter.h"
-#include "platform/fluid/fluid_solver.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "props/water_gauge.h"
+#include "support/still_water.h"
 
 namespace {
 
@@ -30,9 +29,7 @@ constexpr float kDt = 1.0f / 60.0f;
 /// particles fill it.
 struct GaugeFixture {
     rv::World world;
-    std::shared_ptr<rv::FluidBlueprint> blueprint = std::make_shared<rv::FluidBlueprint>();
-    rv::FluidSolver* solver = nullptr;
-    rv::FluidEmitter* emitter = nullptr;
+    std::optional<rv::test::StillWater> water;
     rv::MeshRenderer* renderer = nullptr;
     Liquid* liquid = nullptr;
     WaterGauge* gauge = nullptr;
@@ -41,14 +38,7 @@ struct GaugeFixture {
         rv::Log::setEcho(false);
         rv::Log::clear();
         Game::RegisterTypes(rv::TypeRegistry::global());
-        blueprint->particleCount = 300;
-        blueprint->particleRadius = 0.1f;
-        rv::SceneObject& water = world.createObject("Water");
-        solver = &water.addComponent<rv::FluidSolver>();
-        solver->gravity = {0, 0};
-        emitter = &water.addComponent<rv::FluidEmitter>();
-        emitter->blueprint = blueprint;
-        emitter->emitting = false;
+        water.emplace(world, 300, 0.1f);
 
         rv::SceneObject& tank = world.createObject("Tank");
         renderer = &tank.addComponent<rv::MeshRenderer>();
@@ -71,17 +61,11 @@ struct GaugeFixture {
     /// `n` particles in a row from `from`, `gap` apart along x.
     void pour(int n, rv::Vec2 from, float gap = 0.02f) {
         for (int i = 0; i < n; ++i)
-            ASSERT_GE(emitter->spawnParticle(from + rv::Vec2(gap * i, 0)), 0);
+            ASSERT_GE(water->emitter->spawnParticle(from + rv::Vec2(gap * i, 0)), 0);
     }
     /// Takes away every particle at or right of `x`, with one step of the water.
     void drain(float x) {
-        const auto pos = solver->positions();
-        for (int i = 0; i < emitter->capacity(); ++i) {
-            const int p = emitter->solverIndex(i);
-            if (emitter->isAlive(i) && pos[static_cast<size_t>(p)].x >= x)
-                emitter->life()[static_cast<size_t>(i)] = 0;
-        }
-        solver->step(kDt, 1);
+        water->remove([x](rv::Vec2 p) { return p.x >= x; }, kDt);
     }
     void run(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i)

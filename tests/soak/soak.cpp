@@ -17,12 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
 #include "platform/app/options.h"
@@ -34,6 +31,7 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "support/build_list.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RIVULET_SOAK_ASAN 1
@@ -96,17 +94,6 @@ bool parse(int argc, char** argv, Settings& s) {
         }
     }
     return true;
-}
-
-// The build list's scene paths, in order.
-std::vector<std::string> buildList() {
-    std::vector<std::string> paths;
-    std::ifstream in(std::string(RIVULET_SOURCE_ASSETS) + "/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_object() && list.contains("scenes") && list["scenes"].is_array())
-        for (const auto& scene : list["scenes"])
-            paths.push_back(scene.is_string() ? scene.get<std::string>() : "");
-    return paths;
 }
 
 // A restless finger: presses somewhere, wanders, lets go, taps now and then.
@@ -178,7 +165,7 @@ class Soak {
     explicit Soak(const Settings& s) : s_(s) {}
 
     int run() {
-        const std::vector<std::string> paths = buildList();
+        const std::vector<std::string> paths = rv::test::shippedScenes();
         std::vector<int> levels;
         for (size_t i = 0; i < paths.size(); ++i) {
             const bool isLevel = paths[i].rfind("Scenes/Level", 0) == 0;

@@ -142,6 +142,17 @@ export async function waitForGame(page, timeoutMs = 60000) {
   });
 }
 
+/// Opens `url` in `page` and waits until the game runs.
+export async function openGame(page, url, timeoutMs = 60000) {
+  await page.goto(url);
+  await waitForGame(page, timeoutMs);
+}
+
+/// Waits until the scene playing is `scene` ("Level1"); `what` names the wait when it times out.
+export function waitForScene(page, scene, what = `scene ${scene}`, timeoutMs = 60000) {
+  return waitFor(what, () => query(page, "rv_web_scene_name", "string"), (s) => s === scene, timeoutMs);
+}
+
 /// Calls one of the game's exported queries (see src/web/page_queries.cpp).
 export function query(page, name, returnType = "number", args = []) {
   return page.evaluate(

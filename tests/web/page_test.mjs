@@ -19,13 +19,14 @@ import {
   decodePng,
   kPhone,
   launchChromium,
+  openGame,
   parseArgs,
   phoneContext,
   query,
   servePage,
   waitFor,
-  waitForGame,
   waitForPlayView,
+  waitForScene,
 } from "./browser.mjs";
 
 const started = Date.now();
@@ -153,8 +154,7 @@ async function main() {
     // 1. The page loads, its loading screen shows progress, the game's loop runs.
     step(`opening ${server.url} at ${kPhone.width}x${kPhone.height} (x${kPhone.deviceScaleFactor}, touch)`);
     const loadStart = Date.now();
-    await page.goto(server.url);
-    await waitForGame(page);
+    await openGame(page, server.url);
     step(`the game runs (${Date.now() - loadStart} ms after the request; ${workersStarted} thread workers started)`);
     const seen = await page.evaluate(() => window.__loadingSeen);
     check(seen.some((s) => /download/i.test(s.status)), `the loading screen never said it was downloading: ${JSON.stringify(seen)}`);
@@ -164,7 +164,7 @@ async function main() {
     // 2. The loading scene hands over to level 1, in the phone set-up on a touch screen.
     const first = await query(page, "rv_web_scene_name", "string");
     check(first === "Loading" || first === "Level1", `the first scene is "${first}", not the loading scene`);
-    await waitFor("level 1 to load", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    await waitForScene(page, "Level1", "level 1 to load");
     step(`scene "${first}" handed over to "Level1"`);
     await waitFor("the ground points of level 1", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
     check((await query(page, "rv_web_mobile_build")) === 1, "a touch screen did not get the phone set-up");
@@ -304,10 +304,9 @@ async function main() {
     step(`level count 1 saved; ${records.length} analytics records stored (${progression.join(", ")})`);
 
     // 7. A reload keeps the count; ?mobile=0 forces the desktop set-up on a touch screen.
-    await page.goto(server.url + "?mobile=0");
-    await waitForGame(page);
+    await openGame(page, server.url + "?mobile=0");
     check((await query(page, "rv_web_level_count")) === 1, "the level count did not survive the reload");
-    await waitFor("level 1 to load after the reload", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    await waitForScene(page, "Level1", "level 1 to load after the reload");
     await waitFor("the ground points after the reload", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
     check((await query(page, "rv_web_mobile_build")) === 0, "?mobile=0 did not force the desktop set-up");
     check((await query(page, "rv_web_fluid_substeps")) === 4, "the desktop set-up does not step the water four times per physics step");
@@ -316,8 +315,7 @@ async function main() {
     // 8. A broken save is set aside with a warning and the game starts from nothing.
     await page.evaluate(() => localStorage.setItem("rivulet/progress.json", "{ not json"));
     const linesBefore = console_.length;
-    await page.goto(server.url + "?mobile=1");
-    await waitForGame(page);
+    await openGame(page, server.url + "?mobile=1");
     check((await query(page, "rv_web_level_count")) === 0, "a broken save was not replaced by an empty one");
     const afterBreak = await storageOf(page);
     check(afterBreak["rivulet/progress.json.corrupt-1"] === "{ not json", "the broken save was not kept aside");
@@ -326,7 +324,7 @@ async function main() {
       console_.slice(linesBefore).some((l) => l.startsWith("warning:") && l.includes('"rivulet/progress.json" is not valid JSON')),
       "no warning named the broken save",
     );
-    await waitFor("level 1 to load after a broken save", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    await waitForScene(page, "Level1", "level 1 to load after a broken save");
     await waitFor("the ground points after a broken save", () => query(page, "rv_web_ground_point_count"), (n) => n > 0, 20000);
     check((await query(page, "rv_web_mobile_build")) === 1, "?mobile=1 did not force the phone set-up");
     step("a broken save was set aside with a warning; level 1 still loads");
@@ -337,8 +335,7 @@ async function main() {
     const deskPage = await desk.newPage();
     deskPage.on("pageerror", (e) => problems.push(`page error (desktop): ${e.message}`));
     for (const [suffix, want] of [["", 0], ["?mobile=1", 1]]) {
-      await deskPage.goto(server.url + suffix);
-      await waitForGame(deskPage);
+      await openGame(deskPage, server.url + suffix);
       await waitFor(`the ground points on the desktop (${suffix || "no parameter"})`, () => query(deskPage, "rv_web_ground_point_count"), (n) => n > 0, 60000);
       const got = await query(deskPage, "rv_web_mobile_build");
       check(got === want, `without touch and ${suffix || "no parameter"} the phone set-up flag is ${got}, not ${want}`);
@@ -393,8 +390,7 @@ async function main() {
     await soundPage.close();
     const benchPage = await context.newPage();
     benchPage.on("pageerror", (e) => problems.push(`page error (threads): ${e.message}`));
-    await benchPage.goto(server.url + "?mobile=0");
-    await waitForGame(benchPage);
+    await openGame(benchPage, server.url + "?mobile=0");
     const build = await benchPage.evaluate(() => ({ build: Module.build, isolated: self.crossOriginIsolated, cores: navigator.hardwareConcurrency }));
     check(build.isolated && build.build === "threads", `the isolated page runs the ${build.build} build (isolated: ${build.isolated})`);
     const pageFigures = {};
@@ -426,11 +422,10 @@ async function main() {
     try {
       const plainPage = await context.newPage();
       plainPage.on("pageerror", (e) => problems.push(`page error (not isolated): ${e.message}`));
-      await plainPage.goto(plain.url + "?mobile=0");
-      await waitForGame(plainPage);
+      await openGame(plainPage, plain.url + "?mobile=0");
       const single = await plainPage.evaluate(() => ({ build: Module.build, isolated: self.crossOriginIsolated }));
       check(!single.isolated && single.build === "single", `a page that is not isolated runs the ${single.build} build`);
-      await waitFor("level 1 on the page that is not isolated", () => query(plainPage, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+      await waitForScene(plainPage, "Level1", "level 1 on the page that is not isolated");
       const r = JSON.parse(await query(plainPage, "rv_web_dam_break", "string", [2000, 1]));
       check(r.threads === 1, `the single-threaded build's water runs on ${r.threads} threads`);
       await plainPage.close();

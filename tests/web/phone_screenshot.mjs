@@ -6,13 +6,13 @@
 import {
   kPhone,
   launchChromium,
+  openGame,
   parseArgs,
   phoneContext,
   query,
   servePage,
-  waitFor,
-  waitForGame,
   waitForPlayView,
+  waitForScene,
 } from "./browser.mjs";
 
 async function main() {
@@ -22,9 +22,8 @@ async function main() {
   const browser = await launchChromium(args.modules);
   try {
     const page = await (await phoneContext(browser)).newPage();
-    await page.goto(server.url);
-    await waitForGame(page);
-    await waitFor("level 1", () => query(page, "rv_web_scene_name", "string"), (s) => s === "Level1", 60000);
+    await openGame(page, server.url);
+    await waitForScene(page, "Level1", "level 1");
     // The level opens on the goal, then passes to the play view; the picture is taken as soon as
     // that view stands, while the water still pours.
     await waitForPlayView(page);

@@ -173,30 +173,33 @@ std::string typeReferenceMarkdown(const TypeRegistry& registry) {
         "paths\nfrom the root of the scene or template (\"Goal/Glass\"), asset paths are paths "
         "under the asset\nfolder without \".json\" (\"Settings/GameSettings\"). A default "
         "\"none\" is an empty reference.\n"
-        "\n"
-        "## Components\n"
-        "\n"
-        "Each goes in an object's `\"components\"` list as `{\"type\": NAME, ...fields}`; "
-        "besides its\nfields every component takes `\"enabled\"` (true or false, default "
-        "`true`).\n"
         "\n";
-    for (const TypeInfo* t : typesOf(registry, TypeInfo::Kind::Component))
-        describeType(md, *t, nullptr);
-    md +=
-        "## Asset types\n"
-        "\n"
-        "A settings file is one object: `{\"type\": NAME, ...fields}`.\n"
-        "\n";
-    for (const TypeInfo* t : typesOf(registry, TypeInfo::Kind::Asset))
-        describeType(md, *t, nullptr);
-    md +=
-        "## Records\n"
-        "\n"
-        "Values made of fields, found inside other fields (in lists, most often): a JSON object "
-        "of\nthe fields.\n"
-        "\n";
-    for (const TypeInfo* t : typesOf(registry, TypeInfo::Kind::Record))
-        describeType(md, *t, nullptr);
+    // Each kind of type under its own heading.
+    const std::pair<TypeInfo::Kind, const char*> sections[] = {
+        {TypeInfo::Kind::Component,
+         "## Components\n"
+         "\n"
+         "Each goes in an object's `\"components\"` list as `{\"type\": NAME, ...fields}`; "
+         "besides its\nfields every component takes `\"enabled\"` (true or false, default "
+         "`true`).\n"
+         "\n"},
+        {TypeInfo::Kind::Asset,
+         "## Asset types\n"
+         "\n"
+         "A settings file is one object: `{\"type\": NAME, ...fields}`.\n"
+         "\n"},
+        {TypeInfo::Kind::Record,
+         "## Records\n"
+         "\n"
+         "Values made of fields, found inside other fields (in lists, most often): a JSON "
+         "object of\nthe fields.\n"
+         "\n"},
+    };
+    for (const auto& [kind, heading] : sections) {
+        md += heading;
+        for (const TypeInfo* t : typesOf(registry, kind))
+            describeType(md, *t, nullptr);
+    }
     std::vector<std::pair<std::string, std::string>> enums;
     for (const auto& [type, names] : registry.enumerations())
         if (names.size() > detail::kEnumValuesInline)

@@ -225,6 +225,7 @@ void World::beginBatch() {
 }
 
 void World::endBatch() {
+    RV_ASSERT(batchDepth_ > 0, "endBatch without its beginBatch");
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     std::vector<Component*> batch;
     batch.swap(deferred_);

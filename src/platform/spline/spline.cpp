@@ -20,14 +20,8 @@ SplineControlPoint toWorld(const SplineControlPoint& p, const Mat4& m, const Qua
 }
 
 SplineControlPoint toLocal(const SplineControlPoint& p, const Transform& t) {
-    const Mat4 inv = t.worldToLocal();
-    const Quat invRot = glm::inverse(t.rotation());
-    SplineControlPoint l = p;
-    l.position = Vec3(inv * Vec4(p.position, 1.0f));
-    l.tangent = Vec3(inv * Vec4(p.tangent, 1.0f));
-    l.tangent2 = Vec3(inv * Vec4(p.tangent2, 1.0f));
-    l.normal = invRot * p.normal;
-    return l;
+    // The same change of space, by the inverse pose.
+    return toWorld(p, t.worldToLocal(), glm::inverse(t.rotation()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/assert.h"
 #include "platform/base/log.h"
 #include "platform/tween/tweens.h"
 
@@ -62,6 +63,8 @@ bool Sequence::canChange(const Tween* tween) const {
 
 void Sequence::place(double start, Tween& tween) {
     std::unique_ptr<Tween> owned = owner()->adopt(tween);
+    // canChange let only a live tween of this engine in, and the engine holds every one of those.
+    RV_ASSERT(owned, "a tween that its engine does not hold");
     if (!owned) return;
     if (owned->loops() == kForever) {
         Log::warning("tween: a tween looping for ever plays once inside a sequence");

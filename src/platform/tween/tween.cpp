@@ -118,15 +118,17 @@ bool Tween::carriesId(const TweenId& id) const {
     return !id.empty() && id_ == id;
 }
 
-void Tween::rewind() {
-    if (started_) {
-        if (loop_ != 0) {
-            const int from = loop_;
-            loop_ = 0;
-            loopsPassed(from, 0);
-        }
-        showLoop(0, 0.0);
+void Tween::showFirstLoopStart() {
+    if (loop_ != 0) {
+        const int from = loop_;
+        loop_ = 0;
+        loopsPassed(from, 0);
     }
+    showLoop(0, 0.0);
+}
+
+void Tween::rewind() {
+    if (started_) showFirstLoopStart();
     position_ = 0;
     started_ = false;
     loop_ = 0;
@@ -148,12 +150,7 @@ void Tween::seek(double seconds) {
     if (p < delay_) {
         // Only a sequence playing backwards brings a tween back into its delay.
         if (started_) {
-            if (loop_ != 0) {
-                const int from = loop_;
-                loop_ = 0;
-                loopsPassed(from, 0);
-            }
-            showLoop(0, 0.0);
+            showFirstLoopStart();
             started_ = false;
             if (state_ == State::Completed) state_ = State::Active;
         }

@@ -125,6 +125,9 @@ class Tween : public Lifetime {
 
     bool finite() const { return loops_ != kForever; }
     void showLoop(int loop, double fraction);
+    /// A started tween shown back at the start of its first loop, the loops it leaves passed
+    /// back.
+    void showFirstLoopStart();
     void call(const std::function<void()>& f);
 
     Tweens* owner_ = nullptr;

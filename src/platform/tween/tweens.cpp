@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/assert.h"
+
 namespace rv {
 
 Tweens::Tweens() = default;
@@ -40,6 +42,9 @@ std::unique_ptr<Tween> Tweens::adopt(Tween& tween) {
 }
 
 void Tweens::update(float seconds, float realSeconds) {
+    // From inside its own walk (a tween's callback), the lists would change under the walk and
+    // the tween being played could be freed while it runs.
+    RV_ASSERT(busy_ == 0, "the tweens updated from inside their own update");
     takeInMade();
     ++busy_;
     for (size_t i = 0; i < active_.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/fresh_folder.h"
 #include "support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -34,10 +35,7 @@ bool isLogLine(const std::string& line) {
 }
 
 fs::path scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("rivulet-program-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+    return rv::test::freshFolder("rivulet-program-" + name);
 }
 
 TEST(ProgramTest, HeadlessRunPrintsFrameLevelTextLines) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/app/options.h"
+#include "support/fresh_folder.h"
 #include "support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,7 @@ ProgramRun run(const std::string& prefix, const std::string& args) {
 }
 
 fs::path scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("rivulet-front-end-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+    return rv::test::freshFolder("rivulet-front-end-" + name);
 }
 
 TEST(ScreenshotTest, TheShowroomIsDrawnHeadlessIntoAPng) {

@@ -212,4 +212,36 @@ TEST_F(FrameTest, AFailingMomentIsLoggedAndTheFrameGoesOn) {
     (void)r;
 }
 
+// Misusing the frame is a programming error: where assertions are on, it stops the program at
+// once, naming the misuse, rather than running on in a frame whose order is broken.
+#ifdef RIVULET_ASSERTIONS
+struct StepsTheWorld : rv::Component {
+  protected:
+    void onPhysicsStep() override { world().step(0.02f); }
+};
+
+TEST(FrameMisuseDeathTest, AFrameSteppedFromInsideAPhysicsStepStops) {
+    EXPECT_DEATH(
+        {
+            rv::Log::setEcho(false);
+            rv::World world;
+            world.createObject("Stepper").addComponent<StepsTheWorld>();
+            world.step(0.02f);
+            world.step(0.02f);
+        },
+        "a frame stepped from inside a physics step");
+}
+
+TEST(FrameMisuseDeathTest, ClosingABatchThatWasNeverOpenedStops) {
+    EXPECT_DEATH(
+        {
+            rv::World world;
+            world.beginBatch();
+            world.endBatch();
+            world.endBatch();
+        },
+        "endBatch without its beginBatch");
+}
+#endif
+
 }  // namespace

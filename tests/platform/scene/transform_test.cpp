@@ -2,14 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/world.h"
+#include "support/near.h"
 
 namespace {
 
-void expectNear(rv::Vec3 a, rv::Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rv::test::expectNear;
 
 struct TransformTest : ::testing::Test {
     rv::World world;

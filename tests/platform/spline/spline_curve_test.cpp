@@ -9,11 +9,7 @@
 
 namespace rv {
 namespace {
-using testing::expectNear;
-using testing::kPi;
-using testing::point;
-using testing::quarterCircle;
-using testing::straightGround;
+using namespace testing;  // the shared curves of spline_fixtures.h
 
 bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

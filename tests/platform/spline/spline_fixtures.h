@@ -6,17 +6,14 @@
 
 #include "platform/base/math.h"
 #include "platform/spline/spline_control_point.h"
+#include "support/near.h"
 
 namespace rv::testing {
 
 inline constexpr float kPi = 3.14159265358979f;
 
-/// Expects each coordinate of `actual` within `tolerance` of `expected`.
-inline void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
+
 // Handle length (as a fraction of the radius) that makes a cubic Bezier hug a quarter circle.
 inline constexpr float kQuarterCircleHandle = 0.5522847498f;
 

@@ -13,10 +13,7 @@
 
 namespace rv {
 namespace {
-using testing::expectNear;
-using testing::kPi;
-using testing::quarterCircle;
-using testing::straightGround;
+using namespace testing;  // the shared curves of spline_fixtures.h
 
 Vec3 zAxis(const Transform& t) {
     return t.rotation() * Vec3(0, 0, 1);

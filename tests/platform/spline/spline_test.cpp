@@ -12,11 +12,7 @@
 
 namespace rv {
 namespace {
-using testing::expectNear;
-using testing::kPi;
-using testing::point;
-using testing::quarterCircle;
-using testing::straightGround;
+using namespace testing;  // the shared curves of spline_fixtures.h
 
 void expectSamePoint(const SplineControlPoint& a, const SplineControlPoint& b, float tolerance) {
     expectNear(a.position, b.position, tolerance);

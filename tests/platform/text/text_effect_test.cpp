@@ -18,6 +18,7 @@
 #include "platform/text/world_text.h"
 #include "platform/ui/canvas.h"
 #include "support/gl_test_fixture.h"
+#include "support/near.h"
 
 namespace {
 
@@ -210,10 +211,7 @@ TEST(LetterPoseTest, TurningKeepsTheLetterWholeAndItsPivotStill) {
         rv::posedCorners(g, p, h, out.data());
         return out;
     };
-    auto expectNear = [](rv::Vec2 a, rv::Vec2 b) {
-        EXPECT_NEAR(a.x, b.x, 1e-4f);
-        EXPECT_NEAR(a.y, b.y, 1e-4f);
-    };
+    using rv::test::expectNear;
     const std::vector<rv::Vec2> rest = corners({});
     const rv::Vec2 quad[4] = {{10, 0}, {30, 0}, {30, 30}, {10, 30}};
     for (int k = 0; k < 4; ++k)

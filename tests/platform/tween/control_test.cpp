@@ -206,5 +206,20 @@ TEST_F(ControlTest, TweenRefReadsEmptyOnceTheTweenIsGone) {
     EXPECT_FALSE(kept);
 }
 
+#ifdef RIVULET_ASSERTIONS
+// A callback that drives the engine it runs in would change the engine's lists under its walk
+// (and could free the tween that is calling back): a programming error, stopped where
+// assertions are on.
+TEST_F(ControlTest, UpdatingFromInsideATweensCallbackStops) {
+    EXPECT_DEATH(
+        {
+            Thing t;
+            tweenX(t, 10, 1).onComplete([this] { tweens.update(0.1f, 0.1f); });
+            run(1.5f);
+        },
+        "the tweens updated from inside their own update");
+}
+#endif
+
 }  // namespace
 }  // namespace rv::test
