@@ -20,7 +20,7 @@ namespace {
 
 const rv::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 0.5f};
 
-constexpr rv::test::NearCheck expectNear{1e-3f};
+using rv::test::expectNearThousandth;
 
 struct RingsFixture {
     rv::World world;
@@ -83,17 +83,17 @@ TEST(GoalRingTest, AFilledRingTakesItsLookPunchesAndShowsItsWordOnce) {
     f.run(0.1f);
     EXPECT_NE(ring.localScale(), rv::Vec3(1, 1, 0.5f)) << "punched";
     f.run(0.3f);
-    expectNear(ring.localScale(), {1, 1, 0.5f});
-    expectNear(f.wordT().localScale(), {2, 2, 2});
+    expectNearThousandth(ring.localScale(), {1, 1, 0.5f});
+    expectNearThousandth(f.wordT().localScale(), {2, 2, 2});
     EXPECT_EQ(f.word->color, kGreen);
 
     // Once hidden, filling the same ring again neither speaks nor punches.
     f.run(0.7f);
-    expectNear(f.wordT().localScale(), {0, 0, 0});
+    expectNearThousandth(f.wordT().localScale(), {0, 0, 0});
     f.rings[1]->RingFill();
     f.run(0.1f);
-    expectNear(f.wordT().localScale(), {0, 0, 0});
-    expectNear(ring.localScale(), {1, 1, 0.5f});
+    expectNearThousandth(f.wordT().localScale(), {0, 0, 0});
+    expectNearThousandth(ring.localScale(), {1, 1, 0.5f});
     EXPECT_FALSE(rv::TweenEngine::of(f.world).isTweening(&ring));
 
     f.rings[2]->RingFill();
@@ -105,9 +105,9 @@ TEST(GoalRingTest, ARingReachedBeforeItsFirstFrameStillFillsAndItsWordStays) {
     f.rings[0]->RingFill();
     f.run(0.4f);
     EXPECT_EQ(f.look(0), f.filled.get());
-    expectNear(f.rings[0]->transform().localScale(), {1, 1, 0.5f});
+    expectNearThousandth(f.rings[0]->transform().localScale(), {1, 1, 0.5f});
     EXPECT_EQ(f.word->text, "Good");
-    expectNear(f.wordT().localScale(), {2, 2, 2});
+    expectNearThousandth(f.wordT().localScale(), {2, 2, 2});
 }
 
 TEST(GoalRingTest, WithoutAWordToShowTheRingStillFillsAndSaysSo) {
@@ -124,7 +124,7 @@ TEST(GoalPopupTest, TheWordHidesAfterTimeBeforeHideUnlessStillPoppingIn) {
     f.popup->hideEase = rv::Ease::Linear;
     f.popup->Show(0);
     f.run(0.76f);
-    expectNear(f.wordT().localScale(), {2, 2, 2});
+    expectNearThousandth(f.wordT().localScale(), {2, 2, 2});
     EXPECT_EQ(f.word->color, kRed);
     f.run(0.1f);  // the hide started at 0.8 s and takes 0.15 s
     EXPECT_GT(f.wordT().localScale().x, 0.1f);
@@ -132,7 +132,7 @@ TEST(GoalPopupTest, TheWordHidesAfterTimeBeforeHideUnlessStillPoppingIn) {
     EXPECT_GT(f.word->color.a, 0.0f);
     EXPECT_LT(f.word->color.a, 1.0f);
     f.run(0.2f);
-    expectNear(f.wordT().localScale(), {0, 0, 0});
+    expectNearThousandth(f.wordT().localScale(), {0, 0, 0});
     EXPECT_NEAR(f.word->color.a, 0.0f, 1e-4f);
 
     // A pop-in that outlasts timeBeforeHide leaves the word up for good.
@@ -140,7 +140,7 @@ TEST(GoalPopupTest, TheWordHidesAfterTimeBeforeHideUnlessStillPoppingIn) {
     f.popup->duration = 0.6f;
     f.popup->Show(1);
     f.run(2.0f);
-    expectNear(f.wordT().localScale(), {2, 2, 2});
+    expectNearThousandth(f.wordT().localScale(), {2, 2, 2});
     EXPECT_EQ(f.word->color, kGreen);
 }
 
@@ -154,10 +154,10 @@ TEST(GoalPopupTest, ShownAgainItRestartsWithTheNewWordAndItsFullTime) {
     EXPECT_EQ(f.word->text, "Super");
     EXPECT_EQ(f.word->color, rv::Color(1, 0, 0, 0)) << "the old colour, transparent";
     f.run(0.6f);  // past when the first word would have hidden
-    expectNear(f.wordT().localScale(), {2, 2, 2});
+    expectNearThousandth(f.wordT().localScale(), {2, 2, 2});
     EXPECT_EQ(f.word->color, kBlue);
     f.run(0.5f);
-    expectNear(f.wordT().localScale(), {0, 0, 0});
+    expectNearThousandth(f.wordT().localScale(), {0, 0, 0});
 }
 
 TEST(GoalPopupTest, AWordWithoutAnEntryIsAWarningAndChangesNothing) {
@@ -172,7 +172,7 @@ TEST(GoalPopupTest, AWordWithoutAnEntryIsAWarningAndChangesNothing) {
         f.popup->Show(index);
         EXPECT_TRUE(rv::Log::contains("cannot show word " + std::to_string(index)));
         EXPECT_EQ(f.word->text, "Great");
-        expectNear(f.wordT().localScale(), {2, 2, 2});
+        expectNearThousandth(f.wordT().localScale(), {2, 2, 2});
     }
 }
 
@@ -202,7 +202,7 @@ TEST(PopupTest, ScalesInFromNothingToItsOwnScaleWhenPlayed) {
         EXPECT_EQ(o.transform().localScale(), rv::Vec3(0, 0, 0)) << "waits out its delay";
         for (int i = 0; i < 14; ++i)
             world.step(0.02f);
-        expectNear(o.transform().localScale(), {3, 3, 1});
+        expectNearThousandth(o.transform().localScale(), {3, 3, 1});
     }
 }
 

@@ -67,7 +67,7 @@ struct TextsFixture {
     }
 };
 
-constexpr rv::test::NearCheck expectNear{1e-3f};
+using rv::test::expectNearThousandth;
 
 TEST(GoalTextControllerTest, LevelZeroShowsOnTheFirstFrameAndEachShowAddsItsLevelLast) {
     TextsFixture f;
@@ -76,7 +76,7 @@ TEST(GoalTextControllerTest, LevelZeroShowsOnTheFirstFrameAndEachShowAddsItsLeve
     EXPECT_EQ(f.label(0).text, "<incr>Level 0");
     // Shown at the anchor, whatever the template's own place (and already one frame into its
     // rise of 2 in 0.5 s).
-    expectNear(f.text(0).localPosition(), {0, 0.08f, 0});
+    expectNearThousandth(f.text(0).localPosition(), {0, 0.08f, 0});
     EXPECT_TRUE(f.text(0).object().activeSelf());
 
     f.controller->Show(Level::Text3);
@@ -96,20 +96,20 @@ TEST(GoalTextControllerTest, AMessagePopsUpRisesThenShrinksAndFadesInItsOwnTime)
     rv::WorldText& label = f.label(1);
     EXPECT_EQ(t.localScale(), rv::Vec3(0, 0, 0));
     f.run(0.1f);
-    expectNear(t.localScale(), {1, 1, 1});
+    expectNearThousandth(t.localScale(), {1, 1, 1});
     EXPECT_NEAR(t.localPosition().y, 0.4f, 1e-3f);
     f.run(0.1f);
-    expectNear(t.localScale(), {2, 2, 2});
+    expectNearThousandth(t.localScale(), {2, 2, 2});
     EXPECT_FLOAT_EQ(label.color.a, 1.0f);
     f.run(0.3f);
     EXPECT_NEAR(t.localPosition().y, 2.0f, 1e-3f) << "risen by moveUpTarget";
     // The shrink waits for its delay.
-    expectNear(t.localScale(), {2, 2, 2});
+    expectNearThousandth(t.localScale(), {2, 2, 2});
     f.run(0.2f);
-    expectNear(t.localScale(), {1, 1, 1});
+    expectNearThousandth(t.localScale(), {1, 1, 1});
     EXPECT_NEAR(label.color.a, 0.75f, 1e-3f);
     f.run(0.5f);
-    expectNear(t.localScale(), {0, 0, 0});
+    expectNearThousandth(t.localScale(), {0, 0, 0});
     EXPECT_NEAR(label.color.a, 0.0f, 1e-6f);
     EXPECT_EQ(label.color.r, 1.0f);
     // It ends shrunk and transparent but still switched on.
@@ -127,7 +127,7 @@ TEST(GoalTextControllerTest, ANewMessageHidesTheOlderOnesButNeverTheFirst) {
     // Level 1 stops where it was and its label is hidden.
     EXPECT_FALSE(f.label(1).enabled());
     const rv::Vec3 stopped = f.text(1).localScale();
-    expectNear(stopped, {1, 1, 1});
+    expectNearThousandth(stopped, {1, 1, 1});
     // Level 0 keeps its label, frozen where it stood: showing any message stops every pop-up.
     EXPECT_TRUE(f.label(0).enabled());
     const rv::Vec3 frozen = f.text(0).localScale();
@@ -137,7 +137,7 @@ TEST(GoalTextControllerTest, ANewMessageHidesTheOlderOnesButNeverTheFirst) {
     EXPECT_EQ(f.text(1).localScale(), stopped);
     EXPECT_TRUE(f.label(2).enabled());
     // The newest plays to its end.
-    expectNear(f.text(2).localScale(), {0, 0, 0});
+    expectNearThousandth(f.text(2).localScale(), {0, 0, 0});
 }
 
 TEST(GoalTextControllerTest, MissingTemplatesAndLevelsOutOfRangeWarnAndShowNothing) {
@@ -220,7 +220,7 @@ TEST(GoalPopupTextTest, PlayingAgainRestartsFromTheRecordedStateWithOneTag) {
     EXPECT_EQ(f.label->color, rv::Color(0, 1, 0, 1));
     f.run(0.3f);
     EXPECT_NEAR(f.t().localPosition().y, 5.0f, 1e-3f);
-    expectNear(f.t().localScale(), {1, 1, 1});
+    expectNearThousandth(f.t().localScale(), {1, 1, 1});
 }
 
 TEST(GoalPopupTextTest, WithoutTheRiseItScalesAndFadesInPlace) {
@@ -229,7 +229,7 @@ TEST(GoalPopupTextTest, WithoutTheRiseItScalesAndFadesInPlace) {
     f.popup->object().setActive(true);
     f.run(1.0f);
     EXPECT_EQ(f.t().localPosition(), rv::Vec3(1, 2, 0));
-    expectNear(f.t().localScale(), {0, 0, 0});
+    expectNearThousandth(f.t().localScale(), {0, 0, 0});
     EXPECT_NEAR(f.label->color.a, 0.0f, 1e-4f);
 }
 

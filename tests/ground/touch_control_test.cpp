@@ -10,7 +10,7 @@ using Mode = TouchControl::BasePoint;
 
 namespace {
 
-constexpr rv::test::NearCheck expectNear{1e-3f};
+using rv::test::expectNearThousandth;
 
 TEST(TouchSelection, NearestMovablePointWithinReachAndLowestIndexOnTies) {
     struct Case {
@@ -115,8 +115,8 @@ TEST_F(LimitsTest, ExtensionLimitAndSmoothingPerFrame) {
     const rv::Vec3 second = moveOnce(0, {10, 0}, 1.0f / 60.0f);
     EXPECT_NEAR(second.x, after.x + (7.0f - after.x) / 12.0f, 1e-4f);
     // A frame of 0.2 s or longer lands it at once, on the circle of reach around its start.
-    expectNear(moveOnce(0, {10, 0}, 0.2f), {7, 0, 0});
-    expectNear(moveOnce(0, {3, 4}, 0.3f), {3, 4, 0});
+    expectNearThousandth(moveOnce(0, {10, 0}, 0.2f), {7, 0, 0});
+    expectNearThousandth(moveOnce(0, {3, 4}, 0.3f), {3, 4, 0});
 }
 
 TEST_F(LimitsTest, SettingsChangedDuringPlayApplyFromTheNextFrame) {
@@ -127,7 +127,8 @@ TEST_F(LimitsTest, SettingsChangedDuringPlayApplyFromTheNextFrame) {
     f.settings->pointExtensionMax = 2.0f;
     f.settings->xMovementLimit_Neigbors = 0.25f;
     EXPECT_FLOAT_EQ(t->MaxSplineExtend(), 7.0f);
-    expectNear(moveOnce(0, {10, 0}), {2, 0, 0});  // the frame before the move copied the limits
+    expectNearThousandth(moveOnce(0, {10, 0}),
+                         {2, 0, 0});  // the frame before the move copied the limits
     EXPECT_FLOAT_EQ(t->XAdjacentLimit(), 0.25f);
 }
 
@@ -137,11 +138,11 @@ TEST_F(LimitsTest, AdjacentModeHoldsToThePartnerWithoutSmoothing) {
     t = &f.start();
     t->basePoint = Mode::adjacentPoint;
     // Point 2 is held to point 3 (at x = 4): a far target lands 2 units from it, at once.
-    expectNear(moveOnce(2, {4, 10}, 1.0f / 60.0f), {4, 2, 0});
+    expectNearThousandth(moveOnce(2, {4, 10}, 1.0f / 60.0f), {4, 2, 0});
     // Point 6 is held to itself: at most 2 units a call, exactly on a closer target.
-    expectNear(moveOnce(6, {-2, -10}, 1.0f / 60.0f), {-2, -2, 0});
-    expectNear(moveOnce(6, {-2, -10}, 1.0f / 60.0f), {-2, -4, 0});
-    expectNear(moveOnce(6, {-2, -5}, 1.0f / 60.0f), {-2, -5, 0});
+    expectNearThousandth(moveOnce(6, {-2, -10}, 1.0f / 60.0f), {-2, -2, 0});
+    expectNearThousandth(moveOnce(6, {-2, -10}, 1.0f / 60.0f), {-2, -4, 0});
+    expectNearThousandth(moveOnce(6, {-2, -5}, 1.0f / 60.0f), {-2, -5, 0});
 }
 
 TEST(TouchDrag, PressAndReleaseFramesDoNotMoveThePointAndHeldFramesDo) {
@@ -152,22 +153,22 @@ TEST(TouchDrag, PressAndReleaseFramesDoNotMoveThePointAndHeldFramesDo) {
     f.press({0.3f, 0.2f});  // grab offset (-0.3, -0.2)
     f.frame();
     EXPECT_EQ(t.NearestPointIndex(), 1);
-    expectNear(f.pointOf(0, 1), start);
+    expectNearThousandth(f.pointOf(0, 1), start);
     f.move({0.3f, 2.2f});
     for (int i = 0; i < 120; ++i)
         f.frame();
-    expectNear(f.pointOf(0, 1), {0, 2, 0}, 1e-3f);  // glided to pointer + offset
+    expectNearThousandth(f.pointOf(0, 1), {0, 2, 0}, 1e-3f);  // glided to pointer + offset
     const rv::Vec3 beforeRelease = f.pointOf(0, 1);
     f.move({0.3f, 4.2f});
     f.release({0.3f, 4.2f});
     f.frame();
-    expectNear(f.pointOf(0, 1), beforeRelease);
+    expectNearThousandth(f.pointOf(0, 1), beforeRelease);
     EXPECT_EQ(t.NearestPointIndex(), -1);
     for (int i = 0; i < 10; ++i)
         f.frame();
-    expectNear(f.pointOf(0, 1), beforeRelease);
+    expectNearThousandth(f.pointOf(0, 1), beforeRelease);
     // The gathered list follows the spline.
-    expectNear((*t.allSplinePoints)[1].position, beforeRelease);
+    expectNearThousandth((*t.allSplinePoints)[1].position, beforeRelease);
 }
 
 TEST(TouchDrag, PointsOffThePlaneComeDownToIt) {
@@ -205,7 +206,7 @@ TEST(TouchDrag, APressThatSelectsNothingMovesNothing) {
     f.frame();
     EXPECT_EQ(t.NearestPointIndex(), -1);
     for (size_t i = 0; i < before.size(); ++i)
-        expectNear(f.splines[0]->getPoints()[i].position, before[i].position);
+        expectNearThousandth(f.splines[0]->getPoints()[i].position, before[i].position);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace rv::test {
 
 /// `expectNear(got, wanted)` at the check's own tolerance, or `expectNear(got, wanted, tolerance)`.
-/// A test file that compares at another tolerance makes its own: `NearCheck expectNear{1e-3f}`.
+/// `expectNearThousandth` compares at 1e-3, for what passes through transforms and tweens.
 struct NearCheck {
     float tolerance = 1e-4f;
 
@@ -57,5 +57,6 @@ struct NearCheck {
 };
 
 inline constexpr NearCheck expectNear{};
+inline constexpr NearCheck expectNearThousandth{1e-3f};
 
 }  // namespace rv::test
