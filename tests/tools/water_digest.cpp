@@ -50,15 +50,16 @@ void level(const std::string& name, int threads) {
     Digest d;
     const level_test::FrameHook hook = [&d](rv::World& world, long frame) {
         if (frame == 1)
-            if (auto* pool = dynamic_cast<rv::WorkerPool*>(world.workers())) pool->setSerialBelow(0);
+            if (auto* pool = dynamic_cast<rv::WorkerPool*>(world.workers()))
+                pool->setSerialBelow(0);
         if (const rv::FluidSolver* solver = world.findFirst<rv::FluidSolver>())
             d.addWater(solver->simulation());
     };
-    const level_test::Outcome o = level_test::playInput(name, level_test::solutionPath(name), 45.0f,
-                                                        false, hook, threads);
+    const level_test::Outcome o =
+        level_test::playInput(name, level_test::solutionPath(name), 45.0f, false, hook, threads);
     std::printf("%-8s solution, threads %d: %016llx (score %d, frame %ld, %d particles)\n",
-                name.c_str(), threads, static_cast<unsigned long long>(d.h), o.score,
-                o.screenFrame, o.particles);
+                name.c_str(), threads, static_cast<unsigned long long>(d.h), o.score, o.screenFrame,
+                o.particles);
 }
 
 }  // namespace

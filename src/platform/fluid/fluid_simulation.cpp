@@ -252,7 +252,12 @@ void FluidSimulation::sortIntoGrid(const Substep& s) {
     };
     forRange(runner_, n, gather);
     placeSinks(n);
-    grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_);
+    // On worker threads the search is shared out, and cuts the pairs into shares for the sweeps.
+    sharedPairs_ = spread(n);
+    if (sharedPairs_)
+        grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_, *runner_);
+    else
+        grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_);
 }
 
 void FluidSimulation::placeSinks(int n) {
@@ -288,9 +293,31 @@ void FluidSimulation::solveDensity() {
                                .gradX = pairGradX_.data(),
                                .gradY = pairGradY_.data(),
                                .close = pairClose_.data()};
+    if (!sharedPairs_) {
+        for (int it = 0; it < params_.iterations; ++it) {
+            sweeps.multipliers();
+            sweeps.corrections();
+        }
+        return;
+    }
+    // Shared out by slots: each share scatters what its slots take, then the slots' pass.
+    const int n = activeCount();
+    const RangeChunks chunks = RangeChunks::of(n);
+    auto scatterMultipliers = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b)))
+            sweeps.scatterMultipliers(*share);
+    };
+    auto multipliers = [&](int b, int e) { sweeps.multipliersFromSums(b, e); };
+    auto scatterCorrections = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b)))
+            sweeps.scatterCorrections(*share);
+    };
+    auto corrections = [&](int b, int e) { sweeps.moveByDeltas(b, e); };
     for (int it = 0; it < params_.iterations; ++it) {
-        sweeps.multipliers();
-        sweeps.corrections();
+        forRange(runner_, n, scatterMultipliers);
+        forRange(runner_, n, multipliers);
+        forRange(runner_, n, scatterCorrections);
+        forRange(runner_, n, corrections);
     }
 }
 
@@ -476,7 +503,17 @@ void FluidSimulation::applyViscosity() {
                                pos_.data(),
                                vel_.data(),
                                delta_.data()};
-    sweep.apply();
+    if (!sharedPairs_) {
+        sweep.apply();
+        return;
+    }
+    const RangeChunks chunks = RangeChunks::of(activeCount());
+    auto scatter = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b))) sweep.scatterChanges(*share);
+    };
+    auto changes = [&](int b, int e) { sweep.changeVelocities(b, e); };
+    forRange(runner_, activeCount(), scatter);
+    forRange(runner_, activeCount(), changes);
 }
 
 void FluidSimulation::finish(const Substep& s) {

@@ -84,8 +84,10 @@ class FluidSimulation {
   public:
     void setParameters(const FluidParameters& p);
     const FluidParameters& parameters() const { return params_; }
-    /// Spreads the per-particle loops over `runner` (nullptr: this thread). The sweeps over
-    /// neighbour pairs add to both particles of a pair and stay on this thread.
+    /// Spreads the step's loops over `runner` (nullptr: this thread). Whatever the number of
+    /// threads, the results are the same to the bit: the loops are cut into fixed chunks, and
+    /// where the serial step adds many terms into one sum, the spread one adds the same terms in
+    /// the same order.
     void setRunner(RangeRunner* runner) { runner_ = runner; }
 
     /// Number of particle slots. Growing allocates; slots past the new end are removed.
@@ -155,6 +157,8 @@ class FluidSimulation {
     void applyViscosity();
     void finish(const Substep& s);
     PairLists pairLists() const;
+    // Whether a loop over `count` indices goes to other threads too.
+    bool spread(int count) const { return runner_ && runner_->spreads(count); }
 
     FluidParameters params_;
     RangeRunner* runner_ = nullptr;
@@ -195,6 +199,7 @@ class FluidSimulation {
     std::vector<float> pairGradX_;  // per neighbour pair, for the correction sweep
     std::vector<float> pairGradY_;
     std::vector<float> pairClose_;
+    bool sharedPairs_ = false;  // the last pair search was shared out, and cut into shares
 };
 
 }  // namespace rv::fluid
