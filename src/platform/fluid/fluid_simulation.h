@@ -150,9 +150,22 @@ class FluidSimulation {
     void collide(const Substep& s, std::span<FluidColliderState> colliders,
                  FluidContacts& contacts);
     bool sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo, Vec2& hi) const;
-    void collideParticle(ColliderPass& c, int p, FluidContacts& contacts);
+    // What meeting a collider did to one particle besides moving it: the push it gave the
+    // collider and the contact it reports, for the pass to add up in particle order.
+    struct Meeting {
+        bool pushed = false;
+        bool touches = false;
+        Vec2 push{0.0f};
+        float turn = 0;
+        FluidContact contact;
+    };
+    void collideParticle(const ColliderPass& c, int p, Meeting& met);
+    void addUp(ColliderPass& c, const Meeting& met, FluidContacts& contacts) const;
+    // The particles of the first `runs` runs of a collider's box (runFirst_, ...), `inBox` in
+    // all, shared out over the workers.
+    void collideShared(ColliderPass& c, int runs, int inBox, FluidContacts& contacts);
     Vec3 keptOut(const ColliderPass& c, Vec3 a, Vec3 b, float db) const;
-    void pushOut(ColliderPass& c, int p, Vec3 end, Vec2 n);
+    void pushOut(const ColliderPass& c, int p, Vec3 end, Vec2 n, Meeting& met);
     void updateVelocities(float h);
     void applyViscosity();
     void finish(const Substep& s);
@@ -200,6 +213,10 @@ class FluidSimulation {
     std::vector<float> pairGradY_;
     std::vector<float> pairClose_;
     bool sharedPairs_ = false;  // the last pair search was shared out, and cut into shares
+    // For collisions shared out: the runs of a collider's box (begin, end, and where each
+    // starts among the particles in the box), and what each of those particles met.
+    std::vector<int> runFirst_, runLast_, runAt_;
+    std::vector<Meeting> meetings_;
 };
 
 }  // namespace rv::fluid
