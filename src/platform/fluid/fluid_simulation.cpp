@@ -403,6 +403,7 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
             for (size_t r = 0; r < runs; ++r)
                 for (int p = runFirst_[r]; p < runLast_[r]; ++p) {
                     Meeting met;
+                    met.pushed = met.touches = false;
                     collideParticle(pass, p, met);
                     addUp(pass, met, contacts);
                 }
@@ -433,7 +434,7 @@ void FluidSimulation::collideShared(ColliderPass& c, int runs, int inBox, FluidC
             while (r + 1 < runs && runAt_[static_cast<size_t>(r) + 1] <= k)
                 ++r;
             Meeting& met = meetings_[static_cast<size_t>(k)];
-            met = Meeting{};
+            met.pushed = met.touches = false;
             collideParticle(
                 c, runFirst_[static_cast<size_t>(r)] + (k - runAt_[static_cast<size_t>(r)]), met);
         }
@@ -448,7 +449,7 @@ void FluidSimulation::addUp(ColliderPass& c, const Meeting& met, FluidContacts& 
         c.pushed += Vec3(met.push, 0.0f);
         c.turned += met.turn;
     }
-    if (met.touches) contacts.push_back(met.contact);
+    if (met.touches) contacts.push_back({met.particle, c.index, met.distance, met.normal});
 }
 
 bool FluidSimulation::sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo,
@@ -483,8 +484,9 @@ void FluidSimulation::collideParticle(const ColliderPass& c, int p, Meeting& met
         const float centre = db + c.radius;
         if (s.last && centre < params_.contactOffset) {
             met.touches = true;
-            met.contact = {id_[p], c.index, centre,
-                           Vec2(c.f1.toWorld * localNormal(c.shape, b, c.depth))};
+            met.particle = id_[p];
+            met.distance = centre;
+            met.normal = Vec2(c.f1.toWorld * localNormal(c.shape, b, c.depth));
         }
         return;
     }
@@ -509,7 +511,9 @@ void FluidSimulation::collideParticle(const ColliderPass& c, int p, Meeting& met
     if (pushedOut) pushOut(c, p, out, endNormal, met);
     if (touches) {
         met.touches = true;
-        met.contact = {id_[p], c.index, de, endNormal};
+        met.particle = id_[p];
+        met.distance = de;
+        met.normal = endNormal;
     }
 }
 

@@ -152,12 +152,15 @@ class FluidSimulation {
     bool sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo, Vec2& hi) const;
     // What meeting a collider did to one particle besides moving it: the push it gave the
     // collider and the contact it reports, for the pass to add up in particle order.
+    // (Only the flags are set before a meeting: the rest is written where a flag is raised.)
     struct Meeting {
-        bool pushed = false;
-        bool touches = false;
-        Vec2 push{0.0f};
-        float turn = 0;
-        FluidContact contact;
+        bool pushed;
+        bool touches;
+        Vec2 push;
+        float turn;
+        int particle;  // the contact's
+        float distance;
+        Vec2 normal;
     };
     void collideParticle(const ColliderPass& c, int p, Meeting& met);
     void addUp(ColliderPass& c, const Meeting& met, FluidContacts& contacts) const;
