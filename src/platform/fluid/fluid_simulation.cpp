@@ -252,7 +252,12 @@ void FluidSimulation::sortIntoGrid(const Substep& s) {
     };
     forRange(runner_, n, gather);
     placeSinks(n);
-    grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_);
+    // On worker threads the search is shared out, and cuts the pairs into shares for the sweeps.
+    sharedPairs_ = spread(n);
+    if (sharedPairs_)
+        grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_, *runner_);
+    else
+        grid_.findPairs(std::span<const Vec2>(pos_.data(), n), kernelRadius_);
 }
 
 void FluidSimulation::placeSinks(int n) {
@@ -288,9 +293,31 @@ void FluidSimulation::solveDensity() {
                                .gradX = pairGradX_.data(),
                                .gradY = pairGradY_.data(),
                                .close = pairClose_.data()};
+    if (!sharedPairs_) {
+        for (int it = 0; it < params_.iterations; ++it) {
+            sweeps.multipliers();
+            sweeps.corrections();
+        }
+        return;
+    }
+    // Shared out by slots: each share scatters what its slots take, then the slots' pass.
+    const int n = activeCount();
+    const RangeChunks chunks = RangeChunks::of(n);
+    auto scatterMultipliers = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b)))
+            sweeps.scatterMultipliers(*share);
+    };
+    auto multipliers = [&](int b, int e) { sweeps.multipliersFromSums(b, e); };
+    auto scatterCorrections = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b)))
+            sweeps.scatterCorrections(*share);
+    };
+    auto corrections = [&](int b, int e) { sweeps.moveByDeltas(b, e); };
     for (int it = 0; it < params_.iterations; ++it) {
-        sweeps.multipliers();
-        sweeps.corrections();
+        forRange(runner_, n, scatterMultipliers);
+        forRange(runner_, n, multipliers);
+        forRange(runner_, n, scatterCorrections);
+        forRange(runner_, n, corrections);
     }
 }
 
@@ -330,11 +357,22 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
     // substeps pass over a still collider for a particle that cannot have come near it since.
     // A particle in no run of a collider's box was, where the grid sorted it, more than `reach`
     // from the shape.
-    if (s.first)
-        for (int p = 0; p < n; ++p) {
-            const Vec2 sorted = start_[p] + vel_[p] * s.h;
-            clearance_[id_[p]] = reach - radius - glm::length(pos_[p] - sorted);
-        }
+    // A box holds at most every particle in at most as many runs: sized once for the water
+    // (so a warm step allocates nothing, wherever the water moves), not box by box.
+    if (spread(n)) {
+        sizeAtLeast(meetings_, static_cast<size_t>(n));
+        for (auto* v : {&runFirst_, &runLast_, &runAt_})
+            sizeAtLeast(*v, static_cast<size_t>(n));
+    }
+    if (s.first) {
+        auto clear = [&](int b, int e) {
+            for (int p = b; p < e; ++p) {
+                const Vec2 sorted = start_[p] + vel_[p] * s.h;
+                clearance_[id_[p]] = reach - radius - glm::length(pos_[p] - sorted);
+            }
+        };
+        forRange(runner_, n, clear);
+    }
     for (size_t c = 0; c < colliders.size(); ++c) {
         FluidColliderState& col = colliders[c];
         if (!col.active) continue;
@@ -346,17 +384,72 @@ void FluidSimulation::collide(const Substep& s, std::span<FluidColliderState> co
                           f0, f1,     depthAxis(f1), radius, clearOf, particleMass()};
         Vec2 lo, hi;
         if (!sweptBounds(pass, reach, zReach, lo, hi)) continue;
+        // The runs of the box, and how many particles they hold.
+        int inBox = 0;
+        size_t runs = 0;
         grid_.forEachRunInBox(lo, hi, [&](int first, int last) {
-            stats_.colliderTests += last - first;
-            for (int p = first; p < last; ++p)
-                collideParticle(pass, p, contacts);
+            for (auto* v : {&runFirst_, &runLast_, &runAt_})
+                sizeAtLeast(*v, runs + 1);
+            runFirst_[runs] = first;
+            runLast_[runs] = last;
+            runAt_[runs] = inBox;
+            ++runs;
+            inBox += last - first;
         });
+        stats_.colliderTests += inBox;
+        if (spread(inBox)) {
+            collideShared(pass, static_cast<int>(runs), inBox, contacts);
+        } else {
+            for (size_t r = 0; r < runs; ++r)
+                for (int p = runFirst_[r]; p < runLast_[r]; ++p) {
+                    Meeting met;
+                    met.pushed = met.touches = false;
+                    collideParticle(pass, p, met);
+                    addUp(pass, met, contacts);
+                }
+        }
         col.impulse += pass.pushed;
         col.angularImpulse += pass.turned;
     }
-    if (s.first)
-        for (int p = 0; p < n; ++p)
-            clearFrom_[id_[p]] = pos_[p];
+    if (s.first) {
+        auto from = [&](int b, int e) {
+            for (int p = b; p < e; ++p)
+                clearFrom_[id_[p]] = pos_[p];
+        };
+        forRange(runner_, n, from);
+    }
+}
+
+void FluidSimulation::collideShared(ColliderPass& c, int runs, int inBox, FluidContacts& contacts) {
+    // Each particle meets the collider on whichever thread (it moves only itself); what it gave
+    // the collider and its contact are added up afterwards here, in the order of the particles,
+    // as the particle-by-particle pass adds them.
+    sizeAtLeast(meetings_, static_cast<size_t>(inBox));  // a guard: collide() sized it
+    auto meet = [&](int b, int e) {
+        // The run that holds the chunk's first particle, then on from run to run.
+        int r = static_cast<int>(std::upper_bound(runAt_.begin(), runAt_.begin() + runs, b) -
+                                 runAt_.begin()) -
+                1;
+        for (int k = b; k < e; ++k) {
+            while (r + 1 < runs && runAt_[static_cast<size_t>(r) + 1] <= k)
+                ++r;
+            Meeting& met = meetings_[static_cast<size_t>(k)];
+            met.pushed = met.touches = false;
+            collideParticle(
+                c, runFirst_[static_cast<size_t>(r)] + (k - runAt_[static_cast<size_t>(r)]), met);
+        }
+    };
+    forRange(runner_, inBox, meet);
+    for (int k = 0; k < inBox; ++k)
+        addUp(c, meetings_[static_cast<size_t>(k)], contacts);
+}
+
+void FluidSimulation::addUp(ColliderPass& c, const Meeting& met, FluidContacts& contacts) const {
+    if (met.pushed) {
+        c.pushed += Vec3(met.push, 0.0f);
+        c.turned += met.turn;
+    }
+    if (met.touches) contacts.push_back({met.particle, c.index, met.distance, met.normal});
 }
 
 bool FluidSimulation::sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo,
@@ -372,7 +465,7 @@ bool FluidSimulation::sweptBounds(const ColliderPass& c, float reach, float zRea
     return true;
 }
 
-void FluidSimulation::collideParticle(ColliderPass& c, int p, FluidContacts& contacts) {
+void FluidSimulation::collideParticle(const ColliderPass& c, int p, Meeting& met) {
     const Substep& s = c.s;
     if (c.still && !s.first) {
         // Distances change no faster than the point moves; clear by the margins of the test
@@ -389,9 +482,12 @@ void FluidSimulation::collideParticle(ColliderPass& c, int p, FluidContacts& con
         // Water passes through a trigger and is in it by its centre, as a body is in one by
         // its own.
         const float centre = db + c.radius;
-        if (s.last && centre < params_.contactOffset)
-            contacts.push_back(
-                {id_[p], c.index, centre, Vec2(c.f1.toWorld * localNormal(c.shape, b, c.depth))});
+        if (s.last && centre < params_.contactOffset) {
+            met.touches = true;
+            met.particle = id_[p];
+            met.distance = centre;
+            met.normal = Vec2(c.f1.toWorld * localNormal(c.shape, b, c.depth));
+        }
         return;
     }
     const Vec3 a = c.f0.local(start_[p]);
@@ -412,8 +508,13 @@ void FluidSimulation::collideParticle(ColliderPass& c, int p, FluidContacts& con
     const bool touches = s.last && de < params_.contactOffset;
     const Vec2 endNormal =
         pushedOut || touches ? Vec2(c.f1.toWorld * localNormal(c.shape, out, c.depth)) : Vec2(0.0f);
-    if (pushedOut) pushOut(c, p, out, endNormal);
-    if (touches) contacts.push_back({id_[p], c.index, de, endNormal});
+    if (pushedOut) pushOut(c, p, out, endNormal, met);
+    if (touches) {
+        met.touches = true;
+        met.particle = id_[p];
+        met.distance = de;
+        met.normal = endNormal;
+    }
 }
 
 Vec3 FluidSimulation::keptOut(const ColliderPass& c, Vec3 a, Vec3 b, float db) const {
@@ -440,7 +541,7 @@ Vec3 FluidSimulation::keptOut(const ColliderPass& c, Vec3 a, Vec3 b, float db) c
     return plane < 0 ? b - n * plane : b;
 }
 
-void FluidSimulation::pushOut(ColliderPass& c, int p, Vec3 end, Vec2 n) {
+void FluidSimulation::pushOut(const ColliderPass& c, int p, Vec3 end, Vec2 n, Meeting& met) {
     const Substep& s = c.s;
     const Vec2 moved = c.f1.world(end);
     // The push the body gets is the momentum the particle loses against it: its speed into the
@@ -453,9 +554,10 @@ void FluidSimulation::pushOut(ColliderPass& c, int p, Vec3 end, Vec2 n) {
     pos_[p] = moved;
     if (approach < 0) {
         const Vec2 j = n * (approach * c.mass);
-        c.pushed += Vec3(j, 0.0f);
         const Vec2 arm = moved - Vec2(c.f1.center);
-        c.turned += arm.x * j.y - arm.y * j.x;
+        met.pushed = true;
+        met.push = j;
+        met.turn = arm.x * j.y - arm.y * j.x;
     }
 }
 
@@ -476,7 +578,17 @@ void FluidSimulation::applyViscosity() {
                                pos_.data(),
                                vel_.data(),
                                delta_.data()};
-    sweep.apply();
+    if (!sharedPairs_) {
+        sweep.apply();
+        return;
+    }
+    const RangeChunks chunks = RangeChunks::of(activeCount());
+    auto scatter = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b))) sweep.scatterChanges(*share);
+    };
+    auto changes = [&](int b, int e) { sweep.changeVelocities(b, e); };
+    forRange(runner_, activeCount(), scatter);
+    forRange(runner_, activeCount(), changes);
 }
 
 void FluidSimulation::finish(const Substep& s) {
@@ -538,7 +650,8 @@ size_t FluidSimulation::bytesHeld() const {
     bytes += (lambda_.capacity() + clearance_.capacity() + pairGradX_.capacity() +
               pairGradY_.capacity() + pairClose_.capacity()) *
              sizeof(float);
-    bytes += sums_.capacity() * sizeof(SlotSums);
+    bytes += sums_.capacity() * sizeof(SlotSums) + meetings_.capacity() * sizeof(Meeting);
+    bytes += (runFirst_.capacity() + runLast_.capacity() + runAt_.capacity()) * sizeof(int);
     return bytes + grid_.bytesHeld();
 }
 

@@ -84,8 +84,10 @@ class FluidSimulation {
   public:
     void setParameters(const FluidParameters& p);
     const FluidParameters& parameters() const { return params_; }
-    /// Spreads the per-particle loops over `runner` (nullptr: this thread). The sweeps over
-    /// neighbour pairs add to both particles of a pair and stay on this thread.
+    /// Spreads the step's loops over `runner` (nullptr: this thread). Whatever the number of
+    /// threads, the results are the same to the bit: the loops are cut into fixed chunks, and
+    /// where the serial step adds many terms into one sum, the spread one adds the same terms in
+    /// the same order.
     void setRunner(RangeRunner* runner) { runner_ = runner; }
 
     /// Number of particle slots. Growing allocates; slots past the new end are removed.
@@ -148,13 +150,31 @@ class FluidSimulation {
     void collide(const Substep& s, std::span<FluidColliderState> colliders,
                  FluidContacts& contacts);
     bool sweptBounds(const ColliderPass& c, float reach, float zReach, Vec2& lo, Vec2& hi) const;
-    void collideParticle(ColliderPass& c, int p, FluidContacts& contacts);
+    // What meeting a collider did to one particle besides moving it: the push it gave the
+    // collider and the contact it reports, for the pass to add up in particle order.
+    // (Only the flags are set before a meeting: the rest is written where a flag is raised.)
+    struct Meeting {
+        bool pushed;
+        bool touches;
+        Vec2 push;
+        float turn;
+        int particle;  // the contact's
+        float distance;
+        Vec2 normal;
+    };
+    void collideParticle(const ColliderPass& c, int p, Meeting& met);
+    void addUp(ColliderPass& c, const Meeting& met, FluidContacts& contacts) const;
+    // The particles of the first `runs` runs of a collider's box (runFirst_, ...), `inBox` in
+    // all, shared out over the workers.
+    void collideShared(ColliderPass& c, int runs, int inBox, FluidContacts& contacts);
     Vec3 keptOut(const ColliderPass& c, Vec3 a, Vec3 b, float db) const;
-    void pushOut(ColliderPass& c, int p, Vec3 end, Vec2 n);
+    void pushOut(const ColliderPass& c, int p, Vec3 end, Vec2 n, Meeting& met);
     void updateVelocities(float h);
     void applyViscosity();
     void finish(const Substep& s);
     PairLists pairLists() const;
+    // Whether a loop over `count` indices goes to other threads too.
+    bool spread(int count) const { return runner_ && runner_->spreads(count); }
 
     FluidParameters params_;
     RangeRunner* runner_ = nullptr;
@@ -195,6 +215,11 @@ class FluidSimulation {
     std::vector<float> pairGradX_;  // per neighbour pair, for the correction sweep
     std::vector<float> pairGradY_;
     std::vector<float> pairClose_;
+    bool sharedPairs_ = false;  // the last pair search was shared out, and cut into shares
+    // For collisions shared out: the runs of a collider's box (begin, end, and where each
+    // starts among the particles in the box), and what each of those particles met.
+    std::vector<int> runFirst_, runLast_, runAt_;
+    std::vector<Meeting> meetings_;
 };
 
 }  // namespace rv::fluid

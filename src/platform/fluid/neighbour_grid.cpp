@@ -149,51 +149,60 @@ inline int appendNear(const Vec2* pts, int first, int last, int j, int end, floa
 
 }  // namespace
 
-void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius) {
+int NeighbourGrid::cellPairs(const Vec2* pts, float r2, int reach, int first, int last,
+                             std::vector<int>& a, std::vector<int>& b, int used) const {
     // Half of the cells around: a cell meets itself, the cells to its right in its row and the
-    // rows above across the whole reach; the other half finds it from the lower cells. Cells
-    // are at least the radius wide unless the caller asks for more.
+    // rows above across the whole reach; the other half finds it from the lower cells.
+    const int cell = cellOf_[order_[first]];
+    const int cy = cell / width_, cx = cell - cy * width_;
+    const int yEnd = std::min(cy + reach, height_ - 1);
+    const int xa = std::max(cx - reach, 0), xb = std::min(cx + reach, width_ - 1);
+    const int rowEnd = cellStart_[cy * width_ + xb + 1];
+    int above = 0;
+    for (int y = cy + 1; y <= yEnd; ++y)
+        above += cellStart_[y * width_ + xb + 1] - cellStart_[y * width_ + xa];
+    // The worst case is every candidate, plus a block's overhang; grow before a cell whose
+    // worst case would not fit, so the inner loops never check. Once warm it always fits.
+    const size_t worst =
+        static_cast<size_t>(used) +
+        static_cast<size_t>(last - first) * static_cast<size_t>(rowEnd - first + above) +
+        static_cast<size_t>(4 + kPairSlack);
+    if (b.size() < worst) {
+        b.resize(std::max(b.size() * 2, worst));
+        a.resize(b.size());
+    }
+    int* outA = a.data();
+    int* outB = b.data();
+    for (int i = first; i < last; ++i)
+        for (int j = i + 1; j < last; ++j) {
+            const float dx = pts[i].x - pts[j].x, dy = pts[i].y - pts[j].y;
+            outA[used] = i;
+            outB[used] = j;
+            used += dx * dx + dy * dy < r2;
+        }
+    used = appendNear(pts, first, last, last, rowEnd, r2, outA, outB, used);
+    for (int y = cy + 1; y <= yEnd; ++y)
+        used = appendNear(pts, first, last, cellStart_[y * width_ + xa],
+                          cellStart_[y * width_ + xb + 1], r2, outA, outB, used);
+    return used;
+}
+
+namespace {
+// Cells are at least the radius wide unless the caller asks for more.
+int reachOf(float radius, float cell) {
+    return radius <= cell ? 1 : static_cast<int>(std::ceil(radius / cell));
+}
+}  // namespace
+
+void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius) {
     const float r2 = radius * radius;
-    const int reach = radius <= cell_ ? 1 : static_cast<int>(std::ceil(radius / cell_));
-    const Vec2* pts = sorted.data();
+    const int reach = reachOf(radius, cell_);
     int used = 0;
     // Only the cells that hold points, in cell order: the slots run through them.
     for (int next = 0; next < count_;) {
-        const int cell = cellOf_[order_[next]];
-        const int cy = cell / width_, cx = cell - cy * width_;
-        const int first = next;
-        const int last = cellStart_[cell + 1];
+        const int last = cellStart_[cellOf_[order_[next]] + 1];
+        used = cellPairs(sorted.data(), r2, reach, next, last, first_, second_, used);
         next = last;
-        const int yEnd = std::min(cy + reach, height_ - 1);
-        const int xa = std::max(cx - reach, 0), xb = std::min(cx + reach, width_ - 1);
-        const int rowEnd = cellStart_[cy * width_ + xb + 1];
-        int above = 0;
-        for (int y = cy + 1; y <= yEnd; ++y)
-            above += cellStart_[y * width_ + xb + 1] - cellStart_[y * width_ + xa];
-        // The worst case is every candidate, plus a block's overhang; grow before a cell
-        // whose worst case would not fit, so the inner loops never check. Once warm it
-        // always fits.
-        const size_t worst =
-            static_cast<size_t>(used) +
-            static_cast<size_t>(last - first) * static_cast<size_t>(rowEnd - first + above) +
-            static_cast<size_t>(4 + kPairSlack);
-        if (second_.size() < worst) {
-            second_.resize(std::max(second_.size() * 2, worst));
-            first_.resize(second_.size());
-        }
-        int* outA = first_.data();
-        int* outB = second_.data();
-        for (int i = first; i < last; ++i)
-            for (int j = i + 1; j < last; ++j) {
-                const float dx = pts[i].x - pts[j].x, dy = pts[i].y - pts[j].y;
-                outA[used] = i;
-                outB[used] = j;
-                used += dx * dx + dy * dy < r2;
-            }
-        used = appendNear(pts, first, last, last, rowEnd, r2, outA, outB, used);
-        for (int y = cy + 1; y <= yEnd; ++y)
-            used = appendNear(pts, first, last, cellStart_[y * width_ + xa],
-                              cellStart_[y * width_ + xb + 1], r2, outA, outB, used);
     }
     pairCount_ = used;
     sizeAtLeast(first_, static_cast<size_t>(used) + kPairSlack);
@@ -204,10 +213,110 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius) {
     }
 }
 
+int NeighbourGrid::cellStartFrom(int slot) const {
+    if (slot >= count_) return count_;
+    if (slot == 0) return 0;
+    const int cell = cellOf_[order_[slot]];
+    return cellStart_[cell] == slot ? slot : cellStart_[cell + 1];
+}
+
+void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius, RangeRunner& runner) {
+    const float r2 = radius * radius;
+    const int reach = reachOf(radius, cell_);
+    const RangeChunks chunks = RangeChunks::of(count_);
+    chunkSize_ = chunks.size;
+    if (chunks_.size() < static_cast<size_t>(RangeChunks::kMaxChunks))
+        chunks_.resize(RangeChunks::kMaxChunks);
+    const size_t nCells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    sizeAtLeast(cellPairBegin_, nCells);
+    const Vec2* pts = sorted.data();
+    // Room in every chunk's list for twice an even share of the most pairs found so far: the
+    // water moves between chunks from one step to the next, and a warm step must not allocate.
+    const size_t room = 2 * static_cast<size_t>(mostPairs_ / std::max(1, chunks.count)) + 256;
+    for (int k = 0; k < chunks.count; ++k) {
+        ChunkPairs& c = chunks_[static_cast<size_t>(k)];
+        if (c.second.size() < room) {
+            c.first.resize(room);
+            c.second.resize(room);
+        }
+    }
+
+    // 1. Each chunk finds the pairs of the cells that start in it, into its own list.
+    auto search = [&](int b, int e) {
+        ChunkPairs& c = chunks_[static_cast<size_t>(chunks.chunkOf(b))];
+        int used = 0;
+        int next = cellStartFrom(b);
+        c.slotBegin = next;
+        while (next < e) {
+            const int cell = cellOf_[order_[next]];
+            const int last = cellStart_[cell + 1];
+            cellPairBegin_[cell] = used;
+            used = cellPairs(pts, r2, reach, next, last, c.first, c.second, used);
+            next = last;
+        }
+        c.slotEnd = next;
+        c.count = used;
+    };
+    forRange(&runner, count_, search);
+    int total = 0;
+    for (int k = 0; k < chunks.count; ++k) {
+        chunks_[static_cast<size_t>(k)].offset = total;
+        total += chunks_[static_cast<size_t>(k)].count;
+    }
+    pairCount_ = total;
+    mostPairs_ = std::max(mostPairs_, total);
+    sizeAtLeast(first_, static_cast<size_t>(total) + kPairSlack);
+    sizeAtLeast(second_, static_cast<size_t>(total) + kPairSlack);
+    for (int k = 0; k < kPairSlack; ++k) {
+        first_[static_cast<size_t>(total + k)] = count_;
+        second_[static_cast<size_t>(total + k)] = count_ + 1;
+    }
+
+    // 2. The lists joined in chunk order.
+    auto join = [&](int b, int) {
+        const ChunkPairs& c = chunks_[static_cast<size_t>(chunks.chunkOf(b))];
+        std::copy(c.first.begin(), c.first.begin() + c.count, first_.begin() + c.offset);
+        std::copy(c.second.begin(), c.second.begin() + c.count, second_.begin() + c.offset);
+    };
+    forRange(&runner, count_, join);
+
+    // 3. The shares: a few chunks' slots each, their own pairs, and before them the pairs of
+    // the cells whose reach (up a row, and right) comes into the share's first cell or past it.
+    // Those are scanned by two shares, so fewer, larger shares waste less; a few a thread still
+    // even out the threads.
+    if (shares_.size() < static_cast<size_t>(RangeChunks::kMaxChunks))
+        shares_.resize(RangeChunks::kMaxChunks);
+    chunksPerShare_ = std::max(1, chunks.count / (4 * std::max(1, runner.threads())));
+    shareCount_ = (chunks.count + chunksPerShare_ - 1) / chunksPerShare_;
+    for (int k = 0; k < shareCount_; ++k) {
+        const ChunkPairs& c = chunks_[static_cast<size_t>(k * chunksPerShare_)];
+        const ChunkPairs& last =
+            chunks_[static_cast<size_t>(std::min(chunks.count, (k + 1) * chunksPerShare_) - 1)];
+        PairShare& share = shares_[static_cast<size_t>(k)];
+        share.slotBegin = c.slotBegin;
+        share.slotEnd = last.slotEnd;
+        share.ownBegin = c.offset;
+        share.pairEnd = last.offset + last.count;
+        share.pairBegin = share.ownBegin;
+        if (share.slotBegin >= share.slotEnd) continue;
+        const int cell = cellOf_[order_[share.slotBegin]];
+        const int cy = cell / width_, cx = cell - cy * width_;
+        const int lowest = cy >= reach ? (cy - reach) * width_ + std::max(cx - reach, 0) : 0;
+        // The first cell from there on that holds points, and where its pairs begin.
+        const int slot = cellStart_[lowest];
+        const int from = cellOf_[order_[slot]];
+        share.pairBegin =
+            cellPairBegin_[from] + chunks_[static_cast<size_t>(slot / chunkSize_)].offset;
+    }
+}
+
 size_t NeighbourGrid::bytesHeld() const {
-    return (cellOf_.capacity() + cellStart_.capacity() + order_.capacity() + first_.capacity() +
-            second_.capacity()) *
-           sizeof(int);
+    size_t ints = cellOf_.capacity() + cellStart_.capacity() + order_.capacity() +
+                  first_.capacity() + second_.capacity() + cellPairBegin_.capacity() +
+                  shares_.capacity() * (sizeof(PairShare) / sizeof(int));
+    for (const ChunkPairs& c : chunks_)
+        ints += c.first.capacity() + c.second.capacity();
+    return ints * sizeof(int);
 }
 
 }  // namespace rv::fluid

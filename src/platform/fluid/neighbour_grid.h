@@ -7,8 +7,24 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/workers/range_runner.h"
 
 namespace rv::fluid {
+
+/// A share of the work over neighbour pairs for one thread at a time: the slots [slotBegin,
+/// slotEnd) (whole cells) and the pairs that can touch them, [pairBegin, pairEnd): those found
+/// from the share's own cells, [ownBegin, pairEnd), and before them those of the cells below and
+/// to the left within reach, whose pairs may end in the share's slots.
+struct PairShare {
+    int slotBegin = 0;
+    int slotEnd = 0;
+    int pairBegin = 0;
+    int ownBegin = 0;
+    int pairEnd = 0;
+    bool contains(int slot) const {
+        return static_cast<unsigned>(slot - slotBegin) < static_cast<unsigned>(slotEnd - slotBegin);
+    }
+};
 
 class NeighbourGrid {
   public:
@@ -26,6 +42,20 @@ class NeighbourGrid {
     /// a < b, in no particular order. `sorted` is the points in slot order, and three more
     /// points past its end must be there to read (their values do not matter).
     void findPairs(std::span<const Vec2> sorted, float radius);
+    /// The same pairs in the same order, the search shared out over `runner`: the slots are cut
+    /// into the runner's chunks, the cells that start in a chunk find their pairs into that
+    /// chunk's own list, and the lists are joined in chunk order. Also cuts the pairs into
+    /// shares() for the sweeps.
+    void findPairs(std::span<const Vec2> sorted, float radius, RangeRunner& runner);
+    /// After the shared findPairs: the share that starts at chunk `chunk` of
+    /// RangeChunks::of(slots), or nullptr. A share takes a few chunks (the cells that start in
+    /// them), a couple for each thread of the runner: how the work is cut changes nothing of its
+    /// results.
+    const PairShare* shareAt(int chunk) const {
+        return chunk % chunksPerShare_ == 0 && chunk / chunksPerShare_ < shareCount_
+                   ? &shares_[static_cast<size_t>(chunk / chunksPerShare_)]
+                   : nullptr;
+    }
     /// The lower and the higher slot of every pair, as the last findPairs left them.
     /// kPairSlack entries past the last pair pair slot count with slot count + 1, so loops may
     /// run in whole blocks of four: callers keep two points there far from everything and from
@@ -60,6 +90,20 @@ class NeighbourGrid {
     size_t bytesHeld() const;
 
   private:
+    // A share of the shared pair search: the pairs of the cells that start in one chunk of slots.
+    struct ChunkPairs {
+        std::vector<int> first, second;
+        int count = 0;
+        int offset = 0;     // where its pairs start in the joined list
+        int slotBegin = 0;  // the slots of its cells: [slotBegin, slotEnd)
+        int slotEnd = 0;
+    };
+    // Appends the pairs of the cell whose slots are [first, last) to a and b from `used` on
+    // (growing them as needed); returns the new count.
+    int cellPairs(const Vec2* pts, float r2, int reach, int first, int last, std::vector<int>& a,
+                  std::vector<int>& b, int used) const;
+    // The first slot of the first cell that starts at or after `slot`.
+    int cellStartFrom(int slot) const;
     int cellX(float x) const { return toCell((x - origin_.x) * invCell_, width_); }
     int cellY(float y) const { return toCell((y - origin_.y) * invCell_, height_); }
     // Bounded while still a float, so a far or NaN coordinate never overflows the int (the
@@ -83,6 +127,15 @@ class NeighbourGrid {
     std::vector<int> order_;      // slot -> built point
     std::vector<int> first_;      // the lower slot of each pair
     std::vector<int> second_;     // the higher slot of each pair
+    // Of the shared search.
+    int chunkSize_ = 1;
+    std::vector<ChunkPairs> chunks_;
+    std::vector<int> cellPairBegin_;  // per cell that holds points: where its pairs begin in its
+                                      // chunk's list
+    std::vector<PairShare> shares_;
+    int shareCount_ = 0;
+    int chunksPerShare_ = 1;
+    int mostPairs_ = 0;  // the most pairs the shared search has found
 };
 
 }  // namespace rv::fluid

@@ -53,22 +53,51 @@ inline void addTo(SlotSums& s, __m128 q) {
 }
 #endif
 
-}  // namespace
+// The pairs a share (or the whole sweep) runs over, in blocks of four where the vector loops
+// are built: from the block that holds its first pair to the end of its last one.
+struct PairSpan {
+    int begin, end;
+};
+PairSpan blocksOf(int begin, int end) {
+    return {begin & ~3, (end + 3) & ~3};
+}
 
-void DensitySweeps::multipliers() const {
-    const SmoothingRadius k = kernel;
-    const float invR0 = invRest, soft = softness, closeK = closeScale, closeN = closeNorm;
-    const float self = poly6(0.0f, k) * invR0;
-    const int* first = pairs.first;
-    const int* second = pairs.second;
-    const Vec2* p = pos;
-    SlotSums* acc = sums;
-    float* gxOut = gradX;
-    float* gyOut = gradY;
-    float* cl = close;
-    const int n = pairs.slots;
 #if defined(__SSE2__)
-    if (!plainLoops) {
+// Which slots of the block of four pairs at m are the share's: bit l for the first slot of
+// pair l, bit 4 + l for its second.
+inline int shareLanes(const PairShare& share, const int* first, const int* second, int m) {
+    const __m128i base = _mm_set1_epi32(share.slotBegin);
+    const __m128i span = _mm_set1_epi32(share.slotEnd - share.slotBegin);
+    const __m128i below = _mm_set1_epi32(-1);
+    auto in = [&](const int* idx) {
+        const __m128i d =
+            _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx)), base);
+        return _mm_movemask_ps(
+            _mm_castsi128_ps(_mm_and_si128(_mm_cmpgt_epi32(span, d), _mm_cmpgt_epi32(d, below))));
+    };
+    return in(first + m) | in(second + m) << 4;
+}
+constexpr int kAllLanes = 0xff;
+#endif
+
+// Each sweep's scatter is written once, for the whole sweep (Share false: every slot, no tests)
+// and for a share (true: only the share's slots take what the pairs give, and only the share's
+// own pairs keep their values for later sweeps). The adds a slot takes, and their order, are the
+// same in both.
+
+template <bool Share>
+void multiplierScatter(const DensitySweeps& d, const PairShare& share) {
+    const SmoothingRadius k = d.kernel;
+    const float invR0 = d.invRest, closeK = d.closeScale, closeN = d.closeNorm;
+    const int* first = d.pairs.first;
+    const int* second = d.pairs.second;
+    const Vec2* p = d.pos;
+    SlotSums* acc = d.sums;
+    float* gxOut = d.gradX;
+    float* gyOut = d.gradY;
+    float* cl = d.close;
+#if defined(__SSE2__)
+    if (!d.plainLoops) {
         const __m128 h2 = _mm_set1_ps(k.h2), h = _mm_set1_ps(k.h), zero = _mm_setzero_ps();
         const __m128 wScale = _mm_set1_ps(k.poly6Factor * invR0);
         const __m128 gScale = _mm_set1_ps(k.spikyGradFactor * invR0);
@@ -76,9 +105,14 @@ void DensitySweeps::multipliers() const {
         const __m128 cN = _mm_set1_ps(closeN), cK = _mm_set1_ps(-closeK);
         // The second slot's gradient points the other way.
         const __m128 flip = _mm_castsi128_ps(_mm_set_epi32(0, int(0x80000000), int(0x80000000), 0));
-        for (int m = 0; m < pairs.pairs; m += 4) {
+        const PairSpan blocks = blocksOf(share.pairBegin, share.pairEnd);
+        // A block is kept by the share its first pair belongs to.
+        const int keepFrom = (share.ownBegin + 3) & ~3;
+        for (int m = blocks.begin; m < blocks.end; m += 4) {
             const int* ia = first + m;
             const int* ib = second + m;
+            const int lanes = Share ? shareLanes(share, first, second, m) : kAllLanes;
+            if (lanes == 0) continue;
             __m128 xa, ya, xb, yb;
             gather(p, ia, xa, ya);
             gather(p, ib, xb, yb);
@@ -90,50 +124,42 @@ void DensitySweeps::multipliers() const {
             const __m128 invR = _mm_div_ps(one, r);
             const __m128 a = _mm_max_ps(_mm_sub_ps(h2, r2), zero);
             const __m128 w = _mm_mul_ps(wScale, _mm_mul_ps(_mm_mul_ps(a, a), a));
-            const __m128 d = _mm_max_ps(_mm_sub_ps(h, r), zero);
-            const __m128 g = _mm_mul_ps(_mm_mul_ps(gScale, _mm_mul_ps(d, d)), invR);
+            const __m128 dd = _mm_max_ps(_mm_sub_ps(h, r), zero);
+            const __m128 g = _mm_mul_ps(_mm_mul_ps(gScale, _mm_mul_ps(dd, dd)), invR);
             const __m128 c = _mm_mul_ps(w, cN);
             const __m128 c2 = _mm_mul_ps(c, c);
             // One row per pair: (W, gradient x, gradient y, squared gradient).
             __m128 q0 = w, q1 = _mm_mul_ps(dx, g), q2 = _mm_mul_ps(dy, g),
                    q3 = _mm_mul_ps(_mm_mul_ps(g, g), r2);
-            _mm_storeu_ps(gxOut + m, q1);
-            _mm_storeu_ps(gyOut + m, q2);
-            _mm_storeu_ps(cl + m, _mm_mul_ps(cK, _mm_mul_ps(c2, c2)));
+            if (!Share || (m >= keepFrom && m < blocks.end)) {
+                _mm_storeu_ps(gxOut + m, q1);
+                _mm_storeu_ps(gyOut + m, q2);
+                _mm_storeu_ps(cl + m, _mm_mul_ps(cK, _mm_mul_ps(c2, c2)));
+            }
             _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
-            addTo(acc[ia[0]], q0);
-            addTo(acc[ib[0]], _mm_xor_ps(q0, flip));
-            addTo(acc[ia[1]], q1);
-            addTo(acc[ib[1]], _mm_xor_ps(q1, flip));
-            addTo(acc[ia[2]], q2);
-            addTo(acc[ib[2]], _mm_xor_ps(q2, flip));
-            addTo(acc[ia[3]], q3);
-            addTo(acc[ib[3]], _mm_xor_ps(q3, flip));
-        }
-        // Four slots at a time: their sums as columns, then the multipliers side by side.
-        const __m128 selfV = _mm_set1_ps(self), softV = _mm_set1_ps(soft);
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            __m128 s0 = _mm_load_ps(acc[i].v), s1 = _mm_load_ps(acc[i + 1].v),
-                   s2 = _mm_load_ps(acc[i + 2].v), s3 = _mm_load_ps(acc[i + 3].v);
-            for (int j = 0; j < 4; ++j)
-                _mm_store_ps(acc[i + j].v, zero);
-            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(s0, selfV), one), zero);
-            const __m128 denom = _mm_add_ps(_mm_add_ps(s3, softV),
-                                            _mm_add_ps(_mm_mul_ps(s1, s1), _mm_mul_ps(s2, s2)));
-            _mm_storeu_ps(lambda + i, _mm_div_ps(_mm_sub_ps(zero, c), denom));
-        }
-        for (; i < n; ++i) {
-            float* s = acc[i].v;
-            lambda[i] = multiplier(self + s[0], s[1], s[2], s[3], soft);
-            s[0] = s[1] = s[2] = s[3] = 0;
+            if (lanes == kAllLanes) {
+                addTo(acc[ia[0]], q0);
+                addTo(acc[ib[0]], _mm_xor_ps(q0, flip));
+                addTo(acc[ia[1]], q1);
+                addTo(acc[ib[1]], _mm_xor_ps(q1, flip));
+                addTo(acc[ia[2]], q2);
+                addTo(acc[ib[2]], _mm_xor_ps(q2, flip));
+                addTo(acc[ia[3]], q3);
+                addTo(acc[ib[3]], _mm_xor_ps(q3, flip));
+            } else {
+                const __m128 rows[4] = {q0, q1, q2, q3};
+                for (int l = 0; l < 4; ++l) {
+                    if (lanes & (1 << l)) addTo(acc[ia[l]], rows[l]);
+                    if (lanes & (16 << l)) addTo(acc[ib[l]], _mm_xor_ps(rows[l], flip));
+                }
+            }
         }
         return;
     }
 #endif
-    for (int m = 0; m < pairs.pairs; ++m) {
+    for (int m = share.pairBegin; m < share.pairEnd; ++m) {
         const int i = first[m], j = second[m];
+        if (Share && !share.contains(i) && !share.contains(j)) continue;
         const float dx = p[i].x - p[j].x, dy = p[i].y - p[j].y;
         const float q = dx * dx + dy * dy;
         const float r2 = q > 1e-12f ? q : 1e-12f;
@@ -141,81 +167,95 @@ void DensitySweeps::multipliers() const {
         const float w = poly6(r2, k) * invR0;
         const float g = spikySlope(r2 * invR, k) * invR0 * invR;
         const float c = w * closeN;
-        gxOut[m] = dx * g;
-        gyOut[m] = dy * g;
-        cl[m] = -closeK * (c * c) * (c * c);
+        if (!Share || m >= share.ownBegin) {
+            gxOut[m] = dx * g;
+            gyOut[m] = dy * g;
+            cl[m] = -closeK * (c * c) * (c * c);
+        }
         const float g2 = g * g * r2;
-        float* si = acc[i].v;
-        si[0] += w;
-        si[1] += dx * g;
-        si[2] += dy * g;
-        si[3] += g2;
-        float* sj = acc[j].v;
-        sj[0] += w;
-        sj[1] -= dx * g;
-        sj[2] -= dy * g;
-        sj[3] += g2;
-    }
-    for (int i = 0; i < n; ++i) {
-        float* s = acc[i].v;
-        lambda[i] = multiplier(self + s[0], s[1], s[2], s[3], soft);
-        s[0] = s[1] = s[2] = s[3] = 0;
+        if (!Share || share.contains(i)) {
+            float* si = acc[i].v;
+            si[0] += w;
+            si[1] += dx * g;
+            si[2] += dy * g;
+            si[3] += g2;
+        }
+        if (!Share || share.contains(j)) {
+            float* sj = acc[j].v;
+            sj[0] += w;
+            sj[1] -= dx * g;
+            sj[2] -= dy * g;
+            sj[3] += g2;
+        }
     }
 }
 
-void DensitySweeps::corrections() const {
-    const int* first = pairs.first;
-    const int* second = pairs.second;
-    const float* lam = lambda;
-    const float* gx = gradX;
-    const float* gy = gradY;
-    const float* cl = close;
-    Vec2* dp = delta;
-    const int n = pairs.slots;
+template <bool Share>
+void correctionScatter(const DensitySweeps& d, const PairShare& share) {
+    const int* first = d.pairs.first;
+    const int* second = d.pairs.second;
+    const float* lam = d.lambda;
+    const float* gx = d.gradX;
+    const float* gy = d.gradY;
+    const float* cl = d.close;
+    Vec2* dp = d.delta;
 #if defined(__SSE2__)
-    if (!plainLoops) {
-        for (int m = 0; m < pairs.pairs; m += 4) {
+    if (!d.plainLoops) {
+        const PairSpan blocks = blocksOf(share.pairBegin, share.pairEnd);
+        for (int m = blocks.begin; m < blocks.end; m += 4) {
             const int* ia = first + m;
             const int* ib = second + m;
+            const int lanes = Share ? shareLanes(share, first, second, m) : kAllLanes;
+            if (lanes == 0) continue;
             const __m128 f =
                 _mm_add_ps(_mm_add_ps(gather(lam, ia), gather(lam, ib)), _mm_loadu_ps(cl + m));
             const __m128 fx = _mm_mul_ps(f, _mm_loadu_ps(gx + m));
             const __m128 fy = _mm_mul_ps(f, _mm_loadu_ps(gy + m));
-            scatter<1>(dp, ia, fx, fy);
-            scatter<-1>(dp, ib, fx, fy);
+            if (lanes == kAllLanes) {
+                scatter<1>(dp, ia, fx, fy);
+                scatter<-1>(dp, ib, fx, fy);
+            } else {
+                // As scatter<1> then scatter<-1>: the four first slots, then the four second.
+                alignas(16) float x[4], y[4];
+                _mm_store_ps(x, fx);
+                _mm_store_ps(y, fy);
+                for (int l = 0; l < 4; ++l)
+                    if (lanes & (1 << l)) dp[ia[l]] += Vec2(x[l], y[l]);
+                for (int l = 0; l < 4; ++l)
+                    if (lanes & (16 << l)) dp[ib[l]] -= Vec2(x[l], y[l]);
+            }
         }
-    } else
-#endif
-    {
-        for (int m = 0; m < pairs.pairs; ++m) {
-            const float f = lam[first[m]] + lam[second[m]] + cl[m];
-            const Vec2 d(f * gx[m], f * gy[m]);
-            dp[first[m]] += d;
-            dp[second[m]] -= d;
-        }
+        return;
     }
-    Vec2* p = pos;
-    for (int i = 0; i < n; ++i) {
-        p[i] += dp[i];
-        dp[i] = Vec2(0.0f);
+#endif
+    for (int m = share.pairBegin; m < share.pairEnd; ++m) {
+        const int i = first[m], j = second[m];
+        if (Share && !share.contains(i) && !share.contains(j)) continue;
+        const float f = lam[i] + lam[j] + cl[m];
+        const Vec2 d2(f * gx[m], f * gy[m]);
+        if (!Share || share.contains(i)) dp[i] += d2;
+        if (!Share || share.contains(j)) dp[j] -= d2;
     }
 }
 
-void ViscositySweep::apply() const {
-    const SmoothingRadius k = kernel;
-    const int* first = pairs.first;
-    const int* second = pairs.second;
-    const Vec2* p = pos;
-    Vec2* v = vel;
-    Vec2* dv = change;
-    const int n = pairs.slots;
+template <bool Share>
+void viscosityScatter(const ViscositySweep& s, const PairShare& share) {
+    const SmoothingRadius k = s.kernel;
+    const int* first = s.pairs.first;
+    const int* second = s.pairs.second;
+    const Vec2* p = s.pos;
+    const Vec2* v = s.vel;
+    Vec2* dv = s.change;
 #if defined(__SSE2__)
-    if (!plainLoops) {
+    if (!s.plainLoops) {
         const __m128 h2 = _mm_set1_ps(k.h2), zero = _mm_setzero_ps();
         const __m128 wScale = _mm_set1_ps(k.poly6Factor);
-        for (int m = 0; m < pairs.pairs; m += 4) {
+        const PairSpan blocks = blocksOf(share.pairBegin, share.pairEnd);
+        for (int m = blocks.begin; m < blocks.end; m += 4) {
             const int* ia = first + m;
             const int* ib = second + m;
+            const int lanes = Share ? shareLanes(share, first, second, m) : kAllLanes;
+            if (lanes == 0) continue;
             __m128 xa, ya, xb, yb, vxa, vya, vxb, vyb;
             gather(p, ia, xa, ya);
             gather(p, ib, xb, yb);
@@ -228,22 +268,109 @@ void ViscositySweep::apply() const {
             // What the first slot takes from the second; the second takes the opposite.
             const __m128 cx = _mm_mul_ps(_mm_sub_ps(vxb, vxa), w);
             const __m128 cy = _mm_mul_ps(_mm_sub_ps(vyb, vya), w);
-            scatter<1>(dv, ia, cx, cy);
-            scatter<-1>(dv, ib, cx, cy);
+            if (lanes == kAllLanes) {
+                scatter<1>(dv, ia, cx, cy);
+                scatter<-1>(dv, ib, cx, cy);
+            } else {
+                alignas(16) float x[4], y[4];
+                _mm_store_ps(x, cx);
+                _mm_store_ps(y, cy);
+                for (int l = 0; l < 4; ++l)
+                    if (lanes & (1 << l)) dv[ia[l]] += Vec2(x[l], y[l]);
+                for (int l = 0; l < 4; ++l)
+                    if (lanes & (16 << l)) dv[ib[l]] -= Vec2(x[l], y[l]);
+            }
         }
-    } else
+        return;
+    }
 #endif
-    {
-        for (int m = 0; m < pairs.pairs; ++m) {
-            const int i = first[m], j = second[m];
-            const Vec2 d = p[i] - p[j];
-            const Vec2 c = (v[j] - v[i]) * poly6(d.x * d.x + d.y * d.y, k);
-            dv[i] += c;
-            dv[j] -= c;
+    for (int m = share.pairBegin; m < share.pairEnd; ++m) {
+        const int i = first[m], j = second[m];
+        if (Share && !share.contains(i) && !share.contains(j)) continue;
+        const Vec2 d = p[i] - p[j];
+        const Vec2 c = (v[j] - v[i]) * poly6(d.x * d.x + d.y * d.y, k);
+        if (!Share || share.contains(i)) dv[i] += c;
+        if (!Share || share.contains(j)) dv[j] -= c;
+    }
+}
+
+// The whole sweep as one share: every slot, every pair.
+PairShare wholeSweep(const PairLists& pairs) {
+    return {0, pairs.slots + 2, 0, 0, pairs.pairs};
+}
+
+}  // namespace
+
+void DensitySweeps::multipliers() const {
+    multiplierScatter<false>(*this, wholeSweep(pairs));
+    multipliersFromSums(0, pairs.slots);
+}
+
+void DensitySweeps::scatterMultipliers(const PairShare& share) const {
+    multiplierScatter<true>(*this, share);
+}
+
+void DensitySweeps::multipliersFromSums(int begin, int end) const {
+    const float self = poly6(0.0f, kernel) * invRest, soft = softness;
+    SlotSums* acc = sums;
+    int i = begin;
+#if defined(__SSE2__)
+    if (!plainLoops) {
+        // Four slots at a time: their sums as columns, then the multipliers side by side.
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128 selfV = _mm_set1_ps(self), softV = _mm_set1_ps(soft);
+        for (; i + 4 <= end; i += 4) {
+            __m128 s0 = _mm_load_ps(acc[i].v), s1 = _mm_load_ps(acc[i + 1].v),
+                   s2 = _mm_load_ps(acc[i + 2].v), s3 = _mm_load_ps(acc[i + 3].v);
+            for (int j = 0; j < 4; ++j)
+                _mm_store_ps(acc[i + j].v, zero);
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(s0, selfV), one), zero);
+            const __m128 denom = _mm_add_ps(_mm_add_ps(s3, softV),
+                                            _mm_add_ps(_mm_mul_ps(s1, s1), _mm_mul_ps(s2, s2)));
+            _mm_storeu_ps(lambda + i, _mm_div_ps(_mm_sub_ps(zero, c), denom));
         }
     }
+#endif
+    for (; i < end; ++i) {
+        float* s = acc[i].v;
+        lambda[i] = multiplier(self + s[0], s[1], s[2], s[3], soft);
+        s[0] = s[1] = s[2] = s[3] = 0;
+    }
+}
+
+void DensitySweeps::corrections() const {
+    correctionScatter<false>(*this, wholeSweep(pairs));
+    moveByDeltas(0, pairs.slots);
+}
+
+void DensitySweeps::scatterCorrections(const PairShare& share) const {
+    correctionScatter<true>(*this, share);
+}
+
+void DensitySweeps::moveByDeltas(int begin, int end) const {
+    Vec2* p = pos;
+    Vec2* dp = delta;
+    for (int i = begin; i < end; ++i) {
+        p[i] += dp[i];
+        dp[i] = Vec2(0.0f);
+    }
+}
+
+void ViscositySweep::apply() const {
+    viscosityScatter<false>(*this, wholeSweep(pairs));
+    changeVelocities(0, pairs.slots);
+}
+
+void ViscositySweep::scatterChanges(const PairShare& share) const {
+    viscosityScatter<true>(*this, share);
+}
+
+void ViscositySweep::changeVelocities(int begin, int end) const {
     const float s = scale;
-    for (int i = 0; i < n; ++i) {
+    Vec2* v = vel;
+    Vec2* dv = change;
+    for (int i = begin; i < end; ++i) {
         v[i] += dv[i] * s;
         dv[i] = Vec2(0.0f);
     }

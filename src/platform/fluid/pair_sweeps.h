@@ -3,8 +3,14 @@
 // particles it takes from (or adds to) the other, so the kernels are worked out once per pair
 // instead of once per particle and neighbour. A sweep scatters into per-slot scratch arrays,
 // then a pass over the slots reads them out and clears them for the next sweep.
+//
+// On worker threads a scatter is shared out by slots (PairShare): each share runs the same
+// scatter over the pairs that can reach its slots, in the same order, but adds only to its own
+// slots. A slot then takes the very terms it would have taken from the whole scatter, in the
+// same order: the same sums to the bit, on any number of threads.
 #include "platform/base/math.h"
 #include "platform/fluid/kernels.h"
+#include "platform/fluid/neighbour_grid.h"
 
 namespace rv::fluid {
 
@@ -51,6 +57,13 @@ struct DensitySweeps {
     void multipliers() const;
     /// Moves every slot by its position correction.
     void corrections() const;
+
+    // The same in shares that threads may run side by side: every share's scatter, then the
+    // pass over the slots in ranges [begin, end) whose begin is a multiple of four.
+    void scatterMultipliers(const PairShare& share) const;
+    void multipliersFromSums(int begin, int end) const;
+    void scatterCorrections(const PairShare& share) const;
+    void moveByDeltas(int begin, int end) const;
 };
 
 /// XSPH viscosity: each slot takes `scale` times the kernel-weighted velocity differences to
@@ -64,6 +77,10 @@ struct ViscositySweep {
     Vec2* change;  // scratch, all zero before and after
     bool plainLoops = false;
     void apply() const;
+
+    // The same in shares (see DensitySweeps).
+    void scatterChanges(const PairShare& share) const;
+    void changeVelocities(int begin, int end) const;
 };
 
 }  // namespace rv::fluid

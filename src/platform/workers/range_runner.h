@@ -38,6 +38,11 @@ class RangeRunner {
     virtual void run(int count, Body body, void* context) = 0;
     /// Threads that may take part in a loop, the caller's included (1: the caller alone).
     virtual int threads() const = 0;
+    /// Whether a loop of `count` indices would be shared with other threads. Work that takes a
+    /// different route when it is spread (the same results, more work in all) asks this first.
+    virtual bool spreads(int count) const {
+        return threads() > 1 && RangeChunks::of(count).count > 1;
+    }
 };
 
 /// Calls fn(begin, end) for each chunk of [0, count): on this thread without a runner (the same

@@ -119,10 +119,15 @@ void WorkerPool::runSerial(int count, Body body, void* context) const {
         body(context, b, std::min(count, b + chunks.size));
 }
 
+bool WorkerPool::spreads(int count) const {
+    return !workers_.empty() && RangeChunks::of(count).count >= 2 && count >= serialBelow_ &&
+           !tInsideBody;
+}
+
 void WorkerPool::run(int count, Body body, void* context) {
     if (count <= 0) return;
     const RangeChunks chunks = RangeChunks::of(count);
-    if (workers_.empty() || chunks.count < 2 || count < serialBelow_ || tInsideBody) {
+    if (!spreads(count)) {
         const WorkerPool* outer = tInsideBody;
         tInsideBody = this;
         runSerial(count, body, context);

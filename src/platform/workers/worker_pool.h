@@ -35,6 +35,7 @@ class WorkerPool final : public RangeRunner {
 
     void run(int count, Body body, void* context) override;
     int threads() const override { return static_cast<int>(workers_.size()) + 1; }
+    bool spreads(int count) const override;
 
     /// Ranges shorter than this run on the caller alone (in the same chunks): waking the
     /// workers costs more than a short loop. Tests set 0 to spread every loop.

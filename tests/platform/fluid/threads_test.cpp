@@ -1,5 +1,6 @@
-// The water on worker threads: a pour comes out the same to the bit on any number of them, and
-// a warm step on them allocates nothing.
+// The water on worker threads: a pour comes out the same to the bit on any number of them (the
+// water, its contacts in their order, the pushes on the colliders), and a warm step on them
+// allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,11 +29,27 @@ struct Pour : FluidScene {
         std::vector<Vec2> positions, velocities;
         int active = 0;
         size_t contacts = 0;
+        // The contacts in the order reported, and the pushes the colliders took so far.
+        std::vector<unsigned char> contactBytes, pushBytes;
     };
-    State state() const {
+    State state() {
         State s;
         s.active = solver.activeCount();
         s.contacts = solver.contacts().size();
+        for (const rv::FluidContact& c : solver.contacts())
+            for (const void* field :
+                 {static_cast<const void*>(&c.bodyA), static_cast<const void*>(&c.bodyB),
+                  static_cast<const void*>(&c.distance), static_cast<const void*>(&c.normal.x),
+                  static_cast<const void*>(&c.normal.y)}) {
+                const auto* b = static_cast<const unsigned char*>(field);
+                s.contactBytes.insert(s.contactBytes.end(), b, b + 4);
+            }
+        for (const rv::fluid::FluidColliderState& c : rv::FluidColliderWorld::of(world).states()) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&c.impulse);
+            s.pushBytes.insert(s.pushBytes.end(), b, b + sizeof c.impulse);
+            const auto* t = reinterpret_cast<const unsigned char*>(&c.angularImpulse);
+            s.pushBytes.insert(s.pushBytes.end(), t, t + sizeof c.angularImpulse);
+        }
         for (int i : solver.activeParticles()) {
             s.positions.push_back(solver.positions()[i]);
             s.velocities.push_back(solver.velocities()[i]);
@@ -75,6 +92,8 @@ TEST(FluidThreads, APourIsTheSameToTheBitOnOneToFourThreads) {
             EXPECT_EQ(s.contacts, reference[k].contacts) << "after " << done << " steps";
             EXPECT_TRUE(sameBits(s.positions, reference[k].positions)) << "after " << done;
             EXPECT_TRUE(sameBits(s.velocities, reference[k].velocities)) << "after " << done;
+            EXPECT_TRUE(s.contactBytes == reference[k].contactBytes) << "after " << done;
+            EXPECT_TRUE(s.pushBytes == reference[k].pushBytes) << "after " << done;
         }
     }
 }
