@@ -240,7 +240,7 @@ Player actionPlayer(const ActionSet& input) {
     };
 }
 
-Action ActionSampler::randomAction(long earliest, int window) {
+Action ActionSampler::randomAction(long earliest) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     Action a;
     const bool canDrag = !shape_.movablePoints.empty();
@@ -259,7 +259,7 @@ Action ActionSampler::randomAction(long earliest, int window) {
             a.offset = {radius * std::cos(angle), radius * std::sin(angle)};
         }
     }
-    a.frame = earliest + static_cast<long>(rng_() % static_cast<unsigned>(window + 1));
+    a.frame = earliest + static_cast<long>(rng_() % 361);
     a.moveFrames = 8 + static_cast<int>(rng_() % 83);
     a.holdFrames = 10 + static_cast<int>(rng_() % 51);
     return a;
@@ -282,15 +282,6 @@ ActionSet ActionSampler::random(int count) {
         set.push_back(randomAction(earliest));
         earliest = set.back().lastFrame() + 2;
     }
-    respace(set);
-    return set;
-}
-
-ActionSet ActionSampler::grow(const ActionSet& actions) {
-    ActionSet set = actions;
-    // Any time in the next 12 s: the next move may wait for the water, or for the view to
-    // follow it to the point.
-    set.push_back(randomAction(set.empty() ? 20 : set.back().lastFrame() + 2, 720));
     respace(set);
     return set;
 }

@@ -72,13 +72,9 @@ class ActionSampler {
     ActionSet random(int count);
     /// A small change of one action of the set (its target, timing or speed).
     ActionSet mutate(const ActionSet& actions);
-    /// The set with one more random action after its last (a level that asks for two moves
-    /// is found from a set that makes the first of them).
-    ActionSet grow(const ActionSet& actions);
 
   private:
-    // A random action pressed in the `window` frames from `earliest` on.
-    Action randomAction(long earliest, int window = 360);
+    Action randomAction(long earliest);
     void respace(ActionSet& actions);
     const LevelShape& shape_;
     std::mt19937_64 rng_;

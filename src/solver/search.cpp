@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "goal/goal_score.h"
 #include "solver/pool.h"
 
 namespace solver {
@@ -138,7 +137,6 @@ SolveReport solve(const SolveConfig& config) {
     const int twos = std::max(1, count * 2 / 5);
     const int refine = std::max(1, count - ones - twos);
     int done = 0;
-    int planned = count;
     Candidate best;
     const bool terminal = isatty(fileno(stderr));
     double shown = -1;
@@ -147,11 +145,11 @@ SolveReport solve(const SolveConfig& config) {
         const double t =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         // A line a second at most (on a terminal, four times a second, rewritten in place).
-        if (t - shown < (terminal ? 0.25 : 1.0) && done + n < planned) return;
+        if (t - shown < (terminal ? 0.25 : 1.0) && done + n < count) return;
         shown = t;
         std::fprintf(stderr, "%s%s %s: %d/%d candidates, best score %d (%d action%s), %.1f s   ",
                      terminal ? "\r" : "", config.level.c_str(), setupName(config.setup), done + n,
-                     planned, best.score, best.presses, best.presses == 1 ? "" : "s", t);
+                     count, best.score, best.presses, best.presses == 1 ? "" : "s", t);
         if (!terminal) std::fprintf(stderr, "\n");
         std::fflush(stderr);
     };
@@ -173,17 +171,9 @@ SolveReport solve(const SolveConfig& config) {
     if (!pool.empty()) best = pool.front();
 
     // Then rounds of small changes to the best few, and the best with one action left out.
-    // A level whose glass no candidate has filled by then earns as many candidates again, once.
     int left = refine;
-    bool extended = false;
     const int round = std::max(1, config.jobs);
-    while (true) {
-        if (left <= 0) {
-            if (extended || best.score >= GoalScore::kMaxScore) break;
-            extended = true;
-            left = count;
-            planned += count;
-        }
+    while (left > 0) {
         std::vector<Candidate> next;
         const size_t elites = std::min<size_t>(4, pool.size());
         if (best.actions.size() > 1 && left == refine)
@@ -193,14 +183,9 @@ SolveReport solve(const SolveConfig& config) {
                 c.actions.erase(c.actions.begin() + static_cast<long>(drop));
                 next.push_back(c);
             }
-        // While nothing fills the glass, every third change adds an action to a short set: a
-        // level of two moves is found from the one move that gets part of the water there.
-        const bool growing = best.score < GoalScore::kMaxScore;
         while (static_cast<int>(next.size()) < std::min(round, left) && elites > 0) {
             Candidate c;
-            const ActionSet& from = pool[next.size() % elites].actions;
-            c.actions = growing && next.size() % 3 == 2 && from.size() < 3 ? sampler.grow(from)
-                                                                           : sampler.mutate(from);
+            c.actions = sampler.mutate(pool[next.size() % elites].actions);
             next.push_back(c);
         }
         if (next.empty()) break;
@@ -213,7 +198,6 @@ SolveReport solve(const SolveConfig& config) {
         best = pool.front();
     }
     report.candidates = done;
-    report.extended = extended;
     report.best = best;
     report.ok = best.ran;
     if (config.progress && terminal) std::fprintf(stderr, "\n");

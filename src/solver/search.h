@@ -58,8 +58,6 @@ struct SolveReport {
     Candidate best;
     Difficulty difficulty;
     int candidates = 0;
-    /// The first `count` candidates left the glass short of full, so as many again were run.
-    bool extended = false;
     double seconds = 0;
     /// The best solution's input file replayed as the level tests play it: its score and whether
     /// the level-complete screen opened.

@@ -56,12 +56,7 @@ TEST(Actions, SampledSetsKeepToTheLevelAndNeverOverlap) {
     shape.props = {{0, 0}};
     solver::ActionSampler sampler(shape, 3);
     for (int i = 0; i < 200; ++i) {
-        const solver::ActionSet set = i % 3 == 0   ? sampler.random(2)
-                                      : i % 3 == 1 ? sampler.mutate(sampler.random(3))
-                                                   : sampler.grow(sampler.random(2));
-        if (i % 3 == 2) {
-            EXPECT_EQ(set.size(), 3u);
-        }
+        const solver::ActionSet set = i % 2 ? sampler.random(2) : sampler.mutate(sampler.random(3));
         for (size_t k = 0; k < set.size(); ++k) {
             const solver::Action& a = set[k];
             if (a.kind == solver::Action::Kind::Drag) {

@@ -22,11 +22,7 @@ solver::SolveConfig shortSearch() {
 TEST(Search, AShortSearchFindsAReplayableSolutionAndGradesTheLevel) {
     const solver::SolveReport r = solver::solve(shortSearch());
     ASSERT_TRUE(r.ok) << r.problem;
-    // A search that has not filled the glass by then goes on for as many candidates again.
-    EXPECT_EQ(r.candidates, r.extended ? 60 : 30);
-    if (r.best.score < 4) {
-        EXPECT_TRUE(r.extended);
-    }
+    EXPECT_EQ(r.candidates, 30);
     EXPECT_FALSE(r.shape.movablePoints.empty());
     EXPECT_FALSE(r.shape.props.empty()) << "Level5 has a bubble to tap";
     EXPECT_GE(r.best.score, 1);
