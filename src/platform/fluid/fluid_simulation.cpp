@@ -228,7 +228,10 @@ void FluidSimulation::predict(const Substep& s) {
 
 void FluidSimulation::sortIntoGrid(const Substep& s) {
     const int n = activeCount();
-    grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_);
+    if (spread(n))
+        grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_, *runner_);
+    else
+        grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_);
     const int* order = grid_.order().data();
     auto gather = [&](int b, int e) {
         for (int t = b; t < e; ++t) {

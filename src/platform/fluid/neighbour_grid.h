@@ -1,6 +1,7 @@
 #pragma once
 // Neighbour search for the fluid: a uniform grid over the particles, rebuilt each substep by a
 // counting sort, so particles of one cell (and of one row of cells) sit next to each other.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -34,6 +35,8 @@ class NeighbourGrid {
     void build(std::span<const Vec2> points, float cellSize);
     /// The same, for callers that already know the points' bounds [lo, hi].
     void build(std::span<const Vec2> points, float cellSize, Vec2 lo, Vec2 hi);
+    /// The same sort, shared out over `runner`; the cells and slots come out the same.
+    void build(std::span<const Vec2> points, float cellSize, RangeRunner& runner);
 
     /// order()[slot] is the index into the built points of the point sorted into `slot`.
     std::span<const int> order() const { return {order_.data(), static_cast<size_t>(count_)}; }
@@ -98,6 +101,25 @@ class NeighbourGrid {
         int slotBegin = 0;  // the slots of its cells: [slotBegin, slotEnd)
         int slotEnd = 0;
     };
+    // The smallest and largest point of a chunk, and whether it holds a NaN.
+    struct PointBounds {
+        Vec2 lo, hi;
+        bool nan;
+    };
+    // The shared sort's bands of cells, each run through one chunk of its own loop.
+    static constexpr int kBands = 64;
+    static constexpr int kBandIndices = 64;
+    // Sets the cells over [lo, hi] for `points` points; returns the number of cells.
+    size_t layOut(size_t points, float cellSize, Vec2 lo, Vec2 hi);
+    // The cell a point falls in (clamped to the grid; NaN in cell 0), from copies of the grid's
+    // fields, so that a loop that writes ints need not read them again.
+    struct CellLookup {
+        Vec2 origin;
+        float inv, lastX, lastY;
+        int width;
+        int operator()(Vec2 p) const;
+    };
+    CellLookup lookup() const;
     // Appends the pairs of the cell whose slots are [first, last) to a and b from `used` on
     // (growing them as needed); returns the new count.
     int cellPairs(const Vec2* pts, float r2, int reach, int first, int last, std::vector<int>& a,
@@ -136,6 +158,12 @@ class NeighbourGrid {
     int shareCount_ = 0;
     int chunksPerShare_ = 1;
     int mostPairs_ = 0;  // the most pairs the shared search has found
+    // Of the shared sort.
+    std::array<PointBounds, RangeChunks::kMaxChunks> bounds_{};
+    std::vector<int> bandCount_;  // per chunk of points and band: its points, then where they go
+    std::array<int, kBands + 1> bandBegin_{};  // where each band's points begin
+    std::vector<int> bandPoint_;               // the points band by band, and their cells
+    std::vector<int> bandPointCell_;
 };
 
 }  // namespace rv::fluid
