@@ -402,16 +402,26 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius, RangeR
 
     // 3. The shares: a few chunks' slots each, their own pairs, and before them the pairs of
     // the cells whose reach (up a row, and right) comes into the share's first cell or past it.
-    // Those are scanned by two shares, so fewer, larger shares waste less; a few a thread still
-    // even out the threads.
+    // Those are scanned by two shares, so fewer, larger shares waste less; a couple a thread
+    // still even out the threads. A share's work goes with its pairs, so the shares are cut
+    // where the pairs found so far reach an even part of all of them, not by slots: the water
+    // at the surface and in a splash has fewer pairs a slot than deep down.
     if (shares_.size() < static_cast<size_t>(RangeChunks::kMaxChunks))
         shares_.resize(RangeChunks::kMaxChunks);
-    chunksPerShare_ = std::max(1, chunks.count / (4 * std::max(1, runner.threads())));
-    shareCount_ = (chunks.count + chunksPerShare_ - 1) / chunksPerShare_;
-    for (int k = 0; k < shareCount_; ++k) {
-        const ChunkPairs& c = chunks_[static_cast<size_t>(k * chunksPerShare_)];
-        const ChunkPairs& last =
-            chunks_[static_cast<size_t>(std::min(chunks.count, (k + 1) * chunksPerShare_) - 1)];
+    shareOf_.fill(-1);
+    const int wanted = std::min(chunks.count, kSharesPerThread * std::max(1, runner.threads()));
+    shareCount_ = 0;
+    for (int first = 0; first < chunks.count; ++shareCount_) {
+        const int k = shareCount_;
+        const int64_t target = static_cast<int64_t>(total) * (k + 1) / wanted;
+        int end = first + 1;
+        while (end < chunks.count && chunks_[static_cast<size_t>(end)].offset < target)
+            ++end;
+        if (k + 1 == wanted) end = chunks.count;
+        const ChunkPairs& c = chunks_[static_cast<size_t>(first)];
+        const ChunkPairs& last = chunks_[static_cast<size_t>(end - 1)];
+        shareOf_[static_cast<size_t>(first)] = k;
+        first = end;
         PairShare& share = shares_[static_cast<size_t>(k)];
         share.slotBegin = c.slotBegin;
         share.slotEnd = last.slotEnd;

@@ -51,13 +51,12 @@ class NeighbourGrid {
     /// shares() for the sweeps.
     void findPairs(std::span<const Vec2> sorted, float radius, RangeRunner& runner);
     /// After the shared findPairs: the share that starts at chunk `chunk` of
-    /// RangeChunks::of(slots), or nullptr. A share takes a few chunks (the cells that start in
-    /// them), a couple for each thread of the runner: how the work is cut changes nothing of its
-    /// results.
+    /// RangeChunks::of(slots), or nullptr. A share takes a run of chunks (the cells that start in
+    /// them), a couple of shares for each thread of the runner, about as many pairs each: how
+    /// the work is cut changes nothing of its results.
     const PairShare* shareAt(int chunk) const {
-        return chunk % chunksPerShare_ == 0 && chunk / chunksPerShare_ < shareCount_
-                   ? &shares_[static_cast<size_t>(chunk / chunksPerShare_)]
-                   : nullptr;
+        const int share = shareOf_[static_cast<size_t>(chunk)];
+        return share >= 0 ? &shares_[static_cast<size_t>(share)] : nullptr;
     }
     /// The lower and the higher slot of every pair, as the last findPairs left them.
     /// kPairSlack entries past the last pair pair slot count with slot count + 1, so loops may
@@ -156,7 +155,13 @@ class NeighbourGrid {
                                       // chunk's list
     std::vector<PairShare> shares_;
     int shareCount_ = 0;
-    int chunksPerShare_ = 1;
+    static constexpr int kSharesPerThread = 2;
+    // Per chunk: the share that starts at it, or -1.
+    std::array<int, RangeChunks::kMaxChunks> shareOf_ = [] {
+        std::array<int, RangeChunks::kMaxChunks> none;
+        none.fill(-1);
+        return none;
+    }();
     int mostPairs_ = 0;  // the most pairs the shared search has found
     // Of the shared sort.
     std::array<PointBounds, RangeChunks::kMaxChunks> bounds_{};
