@@ -252,14 +252,19 @@ TEST(SharedPairs, SweepsInSharesAddUpToTheBitAsTheWholeSweep) {
                 for (int b = 0; b < n; b += chunks.size)
                     fn(b, std::min(n, b + chunks.size));
             };
+            // Each share's slots' pass right after its own scatter, before the shares below
+            // it have scattered: the shares' slots begin wherever their cells do, so the
+            // blocks of four of the vector pass are cut between them.
             for (int it = 0; it < 2; ++it) {
                 const rv::fluid::DensitySweeps d = sweeps(shared);
-                for (auto s = shares.rbegin(); s != shares.rend(); ++s)
+                for (auto s = shares.rbegin(); s != shares.rend(); ++s) {
                     d.scatterMultipliers(**s);
-                inSlotRanges([&](int b, int e) { d.multipliersFromSums(b, e); });
-                for (auto s = shares.rbegin(); s != shares.rend(); ++s)
+                    d.multipliersOfSlots((*s)->slotBegin, (*s)->slotEnd);
+                }
+                for (auto s = shares.rbegin(); s != shares.rend(); ++s) {
                     d.scatterCorrections(**s);
-                inSlotRanges([&](int b, int e) { d.moveByDeltas(b, e); });
+                    d.moveByDeltas((*s)->slotBegin, (*s)->slotEnd);
+                }
             }
             const rv::fluid::ViscositySweep v = viscosity(shared);
             for (auto s = shares.rbegin(); s != shares.rend(); ++s)
