@@ -143,7 +143,8 @@ void NeighbourGrid::build(std::span<const Vec2> points, float cellSize, RangeRun
         return static_cast<int>(std::min(nCells, static_cast<size_t>(band) << shift));
     };
     const CellLookup cellAt = lookup();
-    sizeAtLeast(bandCount_, static_cast<size_t>(RangeChunks::kMaxChunks * bands));
+    // Sized for the most bands at once, so the water spreading over more cells allocates nothing.
+    sizeAtLeast(bandCount_, static_cast<size_t>(RangeChunks::kMaxChunks * kBands));
     sizeAtLeast(bandPoint_, points.size());
     sizeAtLeast(bandPointCell_, points.size());
     auto count = [&](int b, int e) {
