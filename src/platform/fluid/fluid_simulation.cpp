@@ -228,7 +228,10 @@ void FluidSimulation::predict(const Substep& s) {
 
 void FluidSimulation::sortIntoGrid(const Substep& s) {
     const int n = activeCount();
-    grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_);
+    if (spread(n))
+        grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_, *runner_);
+    else
+        grid_.build(std::span<const Vec2>(predicted_.data(), n), kernelRadius_);
     const int* order = grid_.order().data();
     auto gather = [&](int b, int e) {
         for (int t = b; t < e; ++t) {
@@ -300,23 +303,26 @@ void FluidSimulation::solveDensity() {
         }
         return;
     }
-    // Shared out by slots: each share scatters what its slots take, then the slots' pass.
+    // Shared out by slots: each share scatters what its slots take, then runs the slots' pass
+    // over its own slots (nothing else adds to them, and the other shares' scatters read none
+    // of what the pass writes: the multipliers are read by the next sweep, the positions by the
+    // next iteration), so each sweep is one loop.
     const int n = activeCount();
     const RangeChunks chunks = RangeChunks::of(n);
-    auto scatterMultipliers = [&](int b, int) {
-        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b)))
+    auto multipliers = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b))) {
             sweeps.scatterMultipliers(*share);
+            sweeps.multipliersOfSlots(share->slotBegin, share->slotEnd);
+        }
     };
-    auto multipliers = [&](int b, int e) { sweeps.multipliersFromSums(b, e); };
-    auto scatterCorrections = [&](int b, int) {
-        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b)))
+    auto corrections = [&](int b, int) {
+        if (const PairShare* share = grid_.shareAt(chunks.chunkOf(b))) {
             sweeps.scatterCorrections(*share);
+            sweeps.moveByDeltas(share->slotBegin, share->slotEnd);
+        }
     };
-    auto corrections = [&](int b, int e) { sweeps.moveByDeltas(b, e); };
     for (int it = 0; it < params_.iterations; ++it) {
-        forRange(runner_, n, scatterMultipliers);
         forRange(runner_, n, multipliers);
-        forRange(runner_, n, scatterCorrections);
         forRange(runner_, n, corrections);
     }
 }

@@ -36,13 +36,33 @@ void NeighbourGrid::build(std::span<const Vec2> points, float cellSize) {
 }
 
 void NeighbourGrid::build(std::span<const Vec2> points, float cellSize, Vec2 lo, Vec2 hi) {
-    count_ = static_cast<int>(points.size());
-    sizeAtLeast(cellOf_, points.size());
-    sizeAtLeast(order_, points.size());
+    const size_t nCells = layOut(points.size(), cellSize, lo, hi);
+    if (count_ == 0) return;
+    // Counting sort. Counts go two places up, so that after the prefix sums cellStart_[c + 1]
+    // is where cell c begins; the scatter moves it on to where c ends, which is where c + 1
+    // begins: just what cellStart_[c + 1] should say.
+    std::fill(cellStart_.begin(), cellStart_.begin() + static_cast<long>(nCells + 2), 0);
+    int* starts = cellStart_.data();
+    const CellLookup cellAt = lookup();
+    for (int i = 0; i < count_; ++i) {
+        const int c = cellAt(points[i]);
+        cellOf_[i] = c;
+        ++starts[c + 2];
+    }
+    for (size_t c = 2; c < nCells + 2; ++c)
+        starts[c] += starts[c - 1];
+    for (int i = 0; i < count_; ++i)
+        order_[starts[cellOf_[i] + 1]++] = i;
+}
+
+size_t NeighbourGrid::layOut(size_t points, float cellSize, Vec2 lo, Vec2 hi) {
+    count_ = static_cast<int>(points);
+    sizeAtLeast(cellOf_, points);
+    sizeAtLeast(order_, points);
     pairCount_ = 0;
     if (count_ == 0) {
         width_ = height_ = 0;
-        return;
+        return 0;
     }
     // Far-flung particles must not make the grid huge: keep at most a few cells per point, or
     // a level's worth (the solver takes out water that leaves the level) when that is more.
@@ -63,27 +83,128 @@ void NeighbourGrid::build(std::span<const Vec2> points, float cellSize, Vec2 lo,
     width_ = static_cast<int>(spanX / cell) + 1;
     height_ = static_cast<int>(spanY / cell) + 1;
     const size_t nCells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-
-    // Counting sort. Counts go two places up, so that after the prefix sums cellStart_[c + 1]
-    // is where cell c begins; the scatter moves it on to where c ends, which is where c + 1
-    // begins: just what cellStart_[c + 1] should say.
     sizeAtLeast(cellStart_, nCells + 2);
-    std::fill(cellStart_.begin(), cellStart_.begin() + static_cast<long>(nCells + 2), 0);
-    const float lastX = static_cast<float>(width_ - 1), lastY = static_cast<float>(height_ - 1);
-    const Vec2 o = origin_;
-    const float inv = invCell_;
-    const int w = width_;
-    int* starts = cellStart_.data();
-    for (int i = 0; i < count_; ++i) {
-        const int c = clampedCell((points[i].y - o.y) * inv, lastY) * w +
-                      clampedCell((points[i].x - o.x) * inv, lastX);
-        cellOf_[i] = c;
-        ++starts[c + 2];
+    return nCells;
+}
+
+NeighbourGrid::CellLookup NeighbourGrid::lookup() const {
+    return {origin_, invCell_, static_cast<float>(width_ - 1), static_cast<float>(height_ - 1),
+            width_};
+}
+
+inline int NeighbourGrid::CellLookup::operator()(Vec2 p) const {
+    return clampedCell((p.y - origin.y) * inv, lastY) * width +
+           clampedCell((p.x - origin.x) * inv, lastX);
+}
+
+void NeighbourGrid::build(std::span<const Vec2> points, float cellSize, RangeRunner& runner) {
+    const int n = static_cast<int>(points.size());
+    if (!runner.spreads(n)) {
+        build(points, cellSize);
+        return;
     }
-    for (size_t c = 2; c < nCells + 2; ++c)
-        starts[c] += starts[c - 1];
-    for (int i = 0; i < count_; ++i)
-        order_[starts[cellOf_[i] + 1]++] = i;
+    // 1. The bounds, chunk by chunk. The smallest and largest value do not depend on the order
+    // they are looked at in, as long as none is NaN: when one is, the bounds are taken in order
+    // on this thread, as the serial build takes them.
+    const RangeChunks chunks = RangeChunks::of(n);
+    auto bounds = [&](int b, int e) {
+        PointBounds out{points[b], points[b], false};
+        for (int i = b; i < e; ++i) {
+            const Vec2 p = points[i];
+            out.nan = out.nan || p.x != p.x || p.y != p.y;
+            out.lo = glm::min(out.lo, p);
+            out.hi = glm::max(out.hi, p);
+        }
+        return out;
+    };
+    const PointBounds all = reduceRange(
+        &runner, n, std::span<PointBounds>(bounds_), PointBounds{points[0], points[0], false},
+        bounds, [](PointBounds total, const PointBounds& part) {
+            return PointBounds{glm::min(total.lo, part.lo), glm::max(total.hi, part.hi),
+                               total.nan || part.nan};
+        });
+    if (all.nan) {
+        build(points, cellSize);
+        return;
+    }
+    const size_t nCells = layOut(points.size(), cellSize, all.lo, all.hi);
+
+    // 2. A counting sort in two rounds: first the points go into bands of whole cells (a fixed
+    // number of runs of cells, in cell order), each chunk of points into each band in the
+    // points' order; then each band sorts its own points into its cells. Within a cell the
+    // points stay in their order, so the slots come out as the serial sort makes them.
+    // A band is a power of two of cells, at most kBands bands in all.
+    int shift = 0;
+    while ((nCells >> shift) >= static_cast<size_t>(kBands))
+        ++shift;
+    const int bands = static_cast<int>((nCells + (size_t{1} << shift) - 1) >> shift);
+    const auto bandOf = [shift](int cell) { return cell >> shift; };
+    auto bandCells = [&](int band) {
+        return static_cast<int>(std::min(nCells, static_cast<size_t>(band) << shift));
+    };
+    const CellLookup cellAt = lookup();
+    // Sized for the most bands at once, so the water spreading over more cells allocates nothing.
+    sizeAtLeast(bandCount_, static_cast<size_t>(RangeChunks::kMaxChunks * kBands));
+    sizeAtLeast(bandPoint_, points.size());
+    sizeAtLeast(bandPointCell_, points.size());
+    auto count = [&](int b, int e) {
+        int* at = bandCount_.data() + static_cast<size_t>(chunks.chunkOf(b)) * bands;
+        std::fill(at, at + bands, 0);
+        for (int i = b; i < e; ++i) {
+            const int c = cellAt(points[i]);
+            cellOf_[i] = c;
+            ++at[bandOf(c)];
+        }
+    };
+    forRange(&runner, n, count);
+    // Where each chunk's points of each band go: the bands in order, in each the chunks in order.
+    int total = 0;
+    for (int band = 0; band < bands; ++band) {
+        bandBegin_[static_cast<size_t>(band)] = total;
+        for (int k = 0; k < chunks.count; ++k) {
+            int& at = bandCount_[static_cast<size_t>(k) * bands + band];
+            const int here = at;
+            at = total;
+            total += here;
+        }
+    }
+    bandBegin_[static_cast<size_t>(bands)] = total;
+    auto deal = [&](int b, int e) {
+        int* at = bandCount_.data() + static_cast<size_t>(chunks.chunkOf(b)) * bands;
+        for (int i = b; i < e; ++i) {
+            const int c = cellOf_[i];
+            const int to = at[bandOf(c)]++;
+            bandPoint_[static_cast<size_t>(to)] = i;
+            bandPointCell_[static_cast<size_t>(to)] = c;
+        }
+    };
+    forRange(&runner, n, deal);
+    // Each band writes cellStart_ from one past its first cell to one past its last, the count
+    // of a cell going one place up, where its start is kept while the points go in; at the end
+    // each holds the start of the cell after it (the band before writes its first cell's).
+    int* starts = cellStart_.data();
+    auto sortBand = [&](int b, int e) {
+        for (int band = b / kBandIndices; band * kBandIndices < e; ++band) {
+            const int c0 = bandCells(band), c1 = bandCells(band + 1);
+            const int p0 = bandBegin_[static_cast<size_t>(band)];
+            const int p1 = bandBegin_[static_cast<size_t>(band) + 1];
+            std::fill(starts + c0 + 1, starts + c1 + 1, 0);
+            for (int k = p0; k < p1; ++k)
+                ++starts[bandPointCell_[static_cast<size_t>(k)] + 1];
+            int run = p0;
+            for (int c = c0; c < c1; ++c) {
+                const int here = starts[c + 1];
+                starts[c + 1] = run;
+                run += here;
+            }
+            for (int k = p0; k < p1; ++k)
+                order_[starts[bandPointCell_[static_cast<size_t>(k)] + 1]++] =
+                    bandPoint_[static_cast<size_t>(k)];
+        }
+    };
+    forRange(&runner, bands * kBandIndices, sortBand);
+    starts[0] = 0;
+    starts[nCells + 1] = n;
 }
 
 namespace {
@@ -282,16 +403,26 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius, RangeR
 
     // 3. The shares: a few chunks' slots each, their own pairs, and before them the pairs of
     // the cells whose reach (up a row, and right) comes into the share's first cell or past it.
-    // Those are scanned by two shares, so fewer, larger shares waste less; a few a thread still
-    // even out the threads.
+    // Those are scanned by two shares, so fewer, larger shares waste less; a couple a thread
+    // still even out the threads. A share's work goes with its pairs, so the shares are cut
+    // where the pairs found so far reach an even part of all of them, not by slots: the water
+    // at the surface and in a splash has fewer pairs a slot than deep down.
     if (shares_.size() < static_cast<size_t>(RangeChunks::kMaxChunks))
         shares_.resize(RangeChunks::kMaxChunks);
-    chunksPerShare_ = std::max(1, chunks.count / (4 * std::max(1, runner.threads())));
-    shareCount_ = (chunks.count + chunksPerShare_ - 1) / chunksPerShare_;
-    for (int k = 0; k < shareCount_; ++k) {
-        const ChunkPairs& c = chunks_[static_cast<size_t>(k * chunksPerShare_)];
-        const ChunkPairs& last =
-            chunks_[static_cast<size_t>(std::min(chunks.count, (k + 1) * chunksPerShare_) - 1)];
+    shareOf_.fill(-1);
+    const int wanted = std::min(chunks.count, kSharesPerThread * std::max(1, runner.threads()));
+    shareCount_ = 0;
+    for (int first = 0; first < chunks.count; ++shareCount_) {
+        const int k = shareCount_;
+        const int64_t target = static_cast<int64_t>(total) * (k + 1) / wanted;
+        int end = first + 1;
+        while (end < chunks.count && chunks_[static_cast<size_t>(end)].offset < target)
+            ++end;
+        if (k + 1 == wanted) end = chunks.count;
+        const ChunkPairs& c = chunks_[static_cast<size_t>(first)];
+        const ChunkPairs& last = chunks_[static_cast<size_t>(end - 1)];
+        shareOf_[static_cast<size_t>(first)] = k;
+        first = end;
         PairShare& share = shares_[static_cast<size_t>(k)];
         share.slotBegin = c.slotBegin;
         share.slotEnd = last.slotEnd;
@@ -313,7 +444,8 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius, RangeR
 size_t NeighbourGrid::bytesHeld() const {
     size_t ints = cellOf_.capacity() + cellStart_.capacity() + order_.capacity() +
                   first_.capacity() + second_.capacity() + cellPairBegin_.capacity() +
-                  shares_.capacity() * (sizeof(PairShare) / sizeof(int));
+                  shares_.capacity() * (sizeof(PairShare) / sizeof(int)) + bandCount_.capacity() +
+                  bandPoint_.capacity() + bandPointCell_.capacity();
     for (const ChunkPairs& c : chunks_)
         ints += c.first.capacity() + c.second.capacity();
     return ints * sizeof(int);

@@ -1,6 +1,7 @@
 #pragma once
 // Neighbour search for the fluid: a uniform grid over the particles, rebuilt each substep by a
 // counting sort, so particles of one cell (and of one row of cells) sit next to each other.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -34,6 +35,8 @@ class NeighbourGrid {
     void build(std::span<const Vec2> points, float cellSize);
     /// The same, for callers that already know the points' bounds [lo, hi].
     void build(std::span<const Vec2> points, float cellSize, Vec2 lo, Vec2 hi);
+    /// The same sort, shared out over `runner`; the cells and slots come out the same.
+    void build(std::span<const Vec2> points, float cellSize, RangeRunner& runner);
 
     /// order()[slot] is the index into the built points of the point sorted into `slot`.
     std::span<const int> order() const { return {order_.data(), static_cast<size_t>(count_)}; }
@@ -48,13 +51,12 @@ class NeighbourGrid {
     /// shares() for the sweeps.
     void findPairs(std::span<const Vec2> sorted, float radius, RangeRunner& runner);
     /// After the shared findPairs: the share that starts at chunk `chunk` of
-    /// RangeChunks::of(slots), or nullptr. A share takes a few chunks (the cells that start in
-    /// them), a couple for each thread of the runner: how the work is cut changes nothing of its
-    /// results.
+    /// RangeChunks::of(slots), or nullptr. A share takes a run of chunks (the cells that start in
+    /// them), a couple of shares for each thread of the runner, about as many pairs each: how
+    /// the work is cut changes nothing of its results.
     const PairShare* shareAt(int chunk) const {
-        return chunk % chunksPerShare_ == 0 && chunk / chunksPerShare_ < shareCount_
-                   ? &shares_[static_cast<size_t>(chunk / chunksPerShare_)]
-                   : nullptr;
+        const int share = shareOf_[static_cast<size_t>(chunk)];
+        return share >= 0 ? &shares_[static_cast<size_t>(share)] : nullptr;
     }
     /// The lower and the higher slot of every pair, as the last findPairs left them.
     /// kPairSlack entries past the last pair pair slot count with slot count + 1, so loops may
@@ -98,6 +100,25 @@ class NeighbourGrid {
         int slotBegin = 0;  // the slots of its cells: [slotBegin, slotEnd)
         int slotEnd = 0;
     };
+    // The smallest and largest point of a chunk, and whether it holds a NaN.
+    struct PointBounds {
+        Vec2 lo, hi;
+        bool nan;
+    };
+    // The shared sort's bands of cells, each run through one chunk of its own loop.
+    static constexpr int kBands = 64;
+    static constexpr int kBandIndices = 64;
+    // Sets the cells over [lo, hi] for `points` points; returns the number of cells.
+    size_t layOut(size_t points, float cellSize, Vec2 lo, Vec2 hi);
+    // The cell a point falls in (clamped to the grid; NaN in cell 0), from copies of the grid's
+    // fields, so that a loop that writes ints need not read them again.
+    struct CellLookup {
+        Vec2 origin;
+        float inv, lastX, lastY;
+        int width;
+        int operator()(Vec2 p) const;
+    };
+    CellLookup lookup() const;
     // Appends the pairs of the cell whose slots are [first, last) to a and b from `used` on
     // (growing them as needed); returns the new count.
     int cellPairs(const Vec2* pts, float r2, int reach, int first, int last, std::vector<int>& a,
@@ -134,8 +155,20 @@ class NeighbourGrid {
                                       // chunk's list
     std::vector<PairShare> shares_;
     int shareCount_ = 0;
-    int chunksPerShare_ = 1;
+    static constexpr int kSharesPerThread = 2;
+    // Per chunk: the share that starts at it, or -1.
+    std::array<int, RangeChunks::kMaxChunks> shareOf_ = [] {
+        std::array<int, RangeChunks::kMaxChunks> none;
+        none.fill(-1);
+        return none;
+    }();
     int mostPairs_ = 0;  // the most pairs the shared search has found
+    // Of the shared sort.
+    std::array<PointBounds, RangeChunks::kMaxChunks> bounds_{};
+    std::vector<int> bandCount_;  // per chunk of points and band: its points, then where they go
+    std::array<int, kBands + 1> bandBegin_{};  // where each band's points begin
+    std::vector<int> bandPoint_;               // the points band by band, and their cells
+    std::vector<int> bandPointCell_;
 };
 
 }  // namespace rv::fluid

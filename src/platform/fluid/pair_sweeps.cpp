@@ -339,6 +339,63 @@ void DensitySweeps::multipliersFromSums(int begin, int end) const {
     }
 }
 
+void DensitySweeps::multipliersOfSlots(int begin, int end) const {
+    // The whole pass takes the slots four at a time from slot 0 and the last few one by one.
+    // A range takes the same steps: a block of four it shares with the next range's slots with
+    // the other lanes at zero and their results dropped, so that nothing of theirs is touched.
+    const int slots = pairs.slots;
+    end = std::min(end, slots);
+    if (begin >= end) return;
+#if defined(__SSE2__)
+    if (!plainLoops) {
+        const int whole = slots & ~3;  // the slots the whole pass takes four at a time
+        const int a = begin, b = std::min(end, whole);
+        if (a < b) {
+            const int a4 = (a + 3) & ~3, b4 = b & ~3;
+            if (a4 < b4) multipliersFromSums(a4, b4);
+            if (a4 > b4) {
+                blockOfFour(b4, a, b);
+            } else {
+                if (a < a4) blockOfFour(a4 - 4, a, a4);
+                if (b4 < b) blockOfFour(b4, b4, b);
+            }
+        }
+        if (end > whole) multipliersFromSums(std::max(begin, whole), end);
+        return;
+    }
+#endif
+    multipliersFromSums(begin, end);
+}
+
+void DensitySweeps::blockOfFour(int block, int begin, int end) const {
+#if defined(__SSE2__)
+    // As multipliersFromSums's vector loop, for the lanes [begin, end) of the block at `block`.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 selfV = _mm_set1_ps(poly6(0.0f, kernel) * invRest);
+    const __m128 softV = _mm_set1_ps(softness);
+    __m128 q[4];
+    for (int j = 0; j < 4; ++j) {
+        const int i = block + j;
+        q[j] = zero;
+        if (i >= begin && i < end) {
+            q[j] = _mm_load_ps(sums[i].v);
+            _mm_store_ps(sums[i].v, zero);
+        }
+    }
+    _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
+    const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(q[0], selfV), one), zero);
+    const __m128 denom = _mm_add_ps(_mm_add_ps(q[3], softV),
+                                    _mm_add_ps(_mm_mul_ps(q[1], q[1]), _mm_mul_ps(q[2], q[2])));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_div_ps(_mm_sub_ps(zero, c), denom));
+    for (int j = 0; j < 4; ++j)
+        if (block + j >= begin && block + j < end) lambda[block + j] = out[j];
+#else
+    multipliersFromSums(begin, end);
+    (void)block;
+#endif
+}
+
 void DensitySweeps::corrections() const {
     correctionScatter<false>(*this, wholeSweep(pairs));
     moveByDeltas(0, pairs.slots);

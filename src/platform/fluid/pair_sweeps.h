@@ -64,6 +64,13 @@ struct DensitySweeps {
     void multipliersFromSums(int begin, int end) const;
     void scatterCorrections(const PairShare& share) const;
     void moveByDeltas(int begin, int end) const;
+    /// The pass over the slots for any range [begin, end): each slot gets what the whole pass
+    /// gives it, and only the range's slots are read or written, so a share may run it on its
+    /// own slots as soon as its scatter is done.
+    void multipliersOfSlots(int begin, int end) const;
+
+  private:
+    void blockOfFour(int block, int begin, int end) const;
 };
 
 /// XSPH viscosity: each slot takes `scale` times the kernel-weighted velocity differences to

@@ -1,6 +1,7 @@
 #include "platform/workers/worker_pool.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -28,27 +29,18 @@ namespace {
 // on the spot instead of waiting for workers that are busy with the outer loop.
 thread_local const WorkerPool* tInsideBody = nullptr;
 
-// The claim word: [tag:16][chunks:8][batch:8][next chunk:32]. The tag tells one loop from the
-// next (workers wake when it changes); a claim takes `batch` chunks at once with one atomic add,
-// so that threads do not queue for every small chunk.
-constexpr uint64_t claimWord(uint32_t tag, int chunks, int batch) {
-    return (static_cast<uint64_t>(tag & 0xffffu) << 48) |
-           (static_cast<uint64_t>(chunks & 0xff) << 40) |
-           (static_cast<uint64_t>(batch & 0xff) << 32);
+// A cursor word: [end:32][next:32]. A claim takes the next chunk with one atomic add; the caller
+// sets a whole cursor at once for each loop, so a claim sees one loop's range or the next's,
+// never half of each.
+constexpr uint64_t cursorWord(int begin, int end) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(end)) << 32) | static_cast<uint32_t>(begin);
 }
-constexpr uint32_t tagOf(uint64_t claim) {
-    return static_cast<uint32_t>(claim >> 48);
+constexpr uint32_t endOf(uint64_t cursor) {
+    return static_cast<uint32_t>(cursor >> 32);
 }
-constexpr uint32_t chunksOf(uint64_t claim) {
-    return static_cast<uint32_t>(claim >> 40) & 0xffu;
+constexpr uint32_t nextOf(uint64_t cursor) {
+    return static_cast<uint32_t>(cursor);
 }
-constexpr uint32_t batchOf(uint64_t claim) {
-    return static_cast<uint32_t>(claim >> 32) & 0xffu;
-}
-constexpr uint32_t nextOf(uint64_t claim) {
-    return static_cast<uint32_t>(claim);
-}
-static_assert(rv::RangeChunks::kMaxChunks < 256);
 
 inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -90,9 +82,10 @@ WorkerPool::WorkerPool(int threads) {
     threads = std::clamp(threads, 1, kMaxThreads);
     if (!RIVULET_HAS_THREADS) threads = 1;
     workers_.reserve(static_cast<size_t>(threads - 1));
+    cursors_ = std::make_unique<Cursor[]>(static_cast<size_t>(threads));
     for (int i = 1; i < threads; ++i) {
         try {
-            workers_.emplace_back([this] { workerMain(); });
+            workers_.emplace_back([this, i] { workerMain(i); });
         } catch (const std::system_error& e) {
             // Fewer threads only make the loops slower, never their results different.
             Log::warning("Worker threads: only " + std::to_string(i) + " of the " +
@@ -139,16 +132,22 @@ void WorkerPool::run(int count, Body body, void* context) {
     count_.store(count, std::memory_order_relaxed);
     chunkSize_.store(chunks.size, std::memory_order_relaxed);
     done_.store(0, std::memory_order_relaxed);
-    // A few claims a thread: few enough to keep them cheap, enough to even out a late thread.
-    const int batch = std::max(1, chunks.count / (4 * threads()));
+    // Each thread starts on a run of chunks of its own, the same run for every loop of the same
+    // length, so that what a thread wrote in one loop is mostly what it reads in the next and
+    // stays in its core's cache; a thread that is done takes chunks from the others' runs.
+    const int threads = this->threads();
+    for (int t = 0; t < threads; ++t)
+        cursors_[static_cast<size_t>(t)].word.store(
+            cursorWord(chunks.count * t / threads, chunks.count * (t + 1) / threads),
+            std::memory_order_release);
     // Sequentially consistent against the sleepers' count: either a worker going to sleep sees
     // the new loop, or this sees it asleep and wakes it.
-    claim_.store(claimWord(++generation_, chunks.count, batch));
+    loop_.store(++generation_);
     if (sleepers_.load() > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         wake_.notify_all();
     }
-    work();
+    work(0);
     // The rest is on workers that claimed chunks and are finishing them.
     for (int spins = 0; done_.load(std::memory_order_acquire) < chunks.count; ++spins) {
         if (spins < 4096)
@@ -158,36 +157,36 @@ void WorkerPool::run(int count, Body body, void* context) {
     }
 }
 
-void WorkerPool::work() {
-    uint32_t batch = batchOf(claim_.load(std::memory_order_acquire));
-    for (;;) {
-        // A claim is good for whichever loop it lands in: a worker that comes late to one loop
-        // may claim chunks of the next, and then runs those. Past the last chunk it takes none.
-        const uint64_t claim = claim_.fetch_add(std::max(1u, batch), std::memory_order_acq_rel);
-        const uint32_t first = nextOf(claim), chunks = chunksOf(claim);
-        if (first >= chunks) return;
-        const uint32_t last = std::min(chunks, first + std::max(1u, batch));
-        batch = batchOf(claim);
-        // The loop cannot move on before these chunks are done, so its fields stay put.
-        const Body body = body_.load(std::memory_order_relaxed);
-        void* const context = context_.load(std::memory_order_relaxed);
-        const int count = count_.load(std::memory_order_relaxed);
-        const int size = chunkSize_.load(std::memory_order_relaxed);
-        const WorkerPool* outer = tInsideBody;
-        tInsideBody = this;
-        for (uint32_t k = first; k < last; ++k) {
-            const int begin = static_cast<int>(k) * size;
+void WorkerPool::work(int self) {
+    const int threads = this->threads();
+    for (int k = 0; k < threads; ++k) {
+        std::atomic<uint64_t>& cursor = cursors_[static_cast<size_t>((self + k) % threads)].word;
+        for (;;) {
+            // A claim is good for whichever loop it lands in: a worker that comes late to one
+            // loop may claim chunks of the next, and then runs those. Past a run's end it takes
+            // none.
+            const uint64_t claim = cursor.fetch_add(1, std::memory_order_acq_rel);
+            const uint32_t chunk = nextOf(claim);
+            if (chunk >= endOf(claim)) break;
+            // The loop cannot move on before this chunk is done, so its fields stay put.
+            const Body body = body_.load(std::memory_order_relaxed);
+            void* const context = context_.load(std::memory_order_relaxed);
+            const int count = count_.load(std::memory_order_relaxed);
+            const int size = chunkSize_.load(std::memory_order_relaxed);
+            const WorkerPool* outer = tInsideBody;
+            tInsideBody = this;
+            const int begin = static_cast<int>(chunk) * size;
             body(context, begin, std::min(count, begin + size));
+            tInsideBody = outer;
+            done_.fetch_add(1, std::memory_order_release);
         }
-        tInsideBody = outer;
-        done_.fetch_add(static_cast<int>(last - first), std::memory_order_release);
     }
 }
 
-void WorkerPool::workerMain() {
+void WorkerPool::workerMain(int self) {
     uint32_t seen = 0;
     while (!stop_.load(std::memory_order_relaxed)) {
-        uint32_t generation = tagOf(claim_.load(std::memory_order_acquire));
+        uint32_t generation = loop_.load(std::memory_order_acquire);
         if (generation == seen) {
             // Spin a while: the next loop usually comes within a fraction of a millisecond.
             const int64_t until = nanosNow() + spinNanos_.load(std::memory_order_relaxed);
@@ -196,18 +195,18 @@ void WorkerPool::workerMain() {
                 if (spins % 64 == 0 &&
                     (nanosNow() > until || stop_.load(std::memory_order_relaxed)))
                     break;
-                generation = tagOf(claim_.load(std::memory_order_acquire));
+                generation = loop_.load(std::memory_order_acquire);
             }
             if (generation == seen) {
                 std::unique_lock<std::mutex> lock(mutex_);
                 sleepers_.fetch_add(1);
-                wake_.wait(lock, [&] { return stop_.load() || tagOf(claim_.load()) != seen; });
+                wake_.wait(lock, [&] { return stop_.load() || loop_.load() != seen; });
                 sleepers_.fetch_sub(1);
                 continue;
             }
         }
         seen = generation;
-        work();
+        work(self);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -45,21 +46,27 @@ class WorkerPool final : public RangeRunner {
     void setSpin(std::chrono::microseconds spin) { spinNanos_.store(spin.count() * 1000); }
 
   private:
-    void workerMain();
-    // Claims and runs chunks until the loop has none left.
-    void work();
+    void workerMain(int self);
+    // Claims and runs chunks until the loop has none left: first from thread `self`'s own run
+    // (0 is the caller), then from the others'.
+    void work(int self);
     void runSerial(int count, Body body, void* context) const;
 
-    // The loop being run. Written by the caller before it publishes a new loop in claim_ (and
+    // The loop being run. Written by the caller before it publishes a new loop in the cursors (and
     // only once every chunk of the previous loop is done); read by workers once they hold
     // chunks of it.
     std::atomic<Body> body_{nullptr};
     std::atomic<void*> context_{nullptr};
     std::atomic<int> count_{0};
     std::atomic<int> chunkSize_{RangeChunks::kMinSize};
-    // The loop's tag, chunk count and claim size, and its next unclaimed chunk (see the .cpp).
-    alignas(64) std::atomic<uint64_t> claim_{0};
-    alignas(64) std::atomic<int> done_{0};  // chunks of the current loop finished
+    // Per thread, the chunks of the current loop it starts on and has not yet claimed (see the
+    // .cpp), each on a cache line of its own.
+    struct alignas(64) Cursor {
+        std::atomic<uint64_t> word{0};
+    };
+    std::unique_ptr<Cursor[]> cursors_;
+    alignas(64) std::atomic<uint32_t> loop_{0};  // the tag of the latest loop (workers wake on it)
+    alignas(64) std::atomic<int> done_{0};       // chunks of the current loop finished
     alignas(64) std::atomic<int> sleepers_{0};
     std::atomic<bool> stop_{false};
     std::atomic<int64_t> spinNanos_{200'000};

@@ -3,10 +3,12 @@
 // whose sums come out the same to the bit, over awkward sets of points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/fluid/neighbour_grid.h"
@@ -67,6 +69,55 @@ std::vector<Vec2> sortedPoints(NeighbourGrid& grid, const PointSet& set) {
 
 std::span<const Vec2> slots(const std::vector<Vec2>& sorted) {
     return {sorted.data(), sorted.size() - 4};
+}
+
+// Every run of slots the grid has, row by row of cells, as (first, last).
+std::vector<std::pair<int, int>> allRuns(const NeighbourGrid& grid) {
+    std::vector<std::pair<int, int>> runs;
+    grid.forEachRunInBox(Vec2(-1e30f), Vec2(1e30f),
+                         [&](int first, int last) { runs.emplace_back(first, last); });
+    return runs;
+}
+
+TEST(SharedPairs, TheSharedSortPutsThePointsInTheSameSlotsAndCells) {
+    std::vector<PointSet> sets = pointSets();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // Water in no order at all, with a particle gone wild (NaN), and one gone to infinity.
+    PointSet shuffled{"shuffled water", kRadius, sets[0].points};
+    std::shuffle(shuffled.points.begin(), shuffled.points.end(), rng);
+    sets.push_back(shuffled);
+    PointSet wild{"a NaN among the water", kRadius, sets[0].points};
+    wild.points[1700].x = std::nanf("");
+    sets.push_back(wild);
+    PointSet gone{"a point at infinity", kRadius, sets[0].points};
+    gone.points[2900].y = INFINITY;
+    sets.push_back(gone);
+    // Many more points than cells, and a grid of few cells: bands of one cell or none.
+    PointSet packed{"a few crowded cells", kRadius, {}};
+    for (int i = 0; i < 3000; ++i)
+        packed.points.push_back({0.5f * unit(rng), 0.4f * unit(rng)});
+    sets.push_back(packed);
+    for (const PointSet& set : sets) {
+        NeighbourGrid one;
+        one.build(set.points, set.cellSize);
+        const std::vector<int> order(one.order().begin(), one.order().end());
+        const std::vector<std::pair<int, int>> runs = allRuns(one);
+        for (int threads : {2, 4}) {
+            SCOPED_TRACE(testing::Message() << set.name << ", " << threads << " threads");
+            rv::WorkerPool pool(threads);
+            pool.setSerialBelow(0);
+            NeighbourGrid shared;
+            // Built twice: the second time over what the first left behind.
+            for (int round = 0; round < 2; ++round) {
+                shared.build(set.points, set.cellSize, pool);
+                EXPECT_EQ(shared.cellSize(), one.cellSize());
+                EXPECT_TRUE(std::equal(order.begin(), order.end(), shared.order().begin(),
+                                       shared.order().end()));
+                EXPECT_EQ(allRuns(shared), runs);
+            }
+        }
+    }
 }
 
 TEST(SharedPairs, TheSearchFindsTheSamePairsInTheSameOrderAndTheSharesHoldThem) {
@@ -201,14 +252,19 @@ TEST(SharedPairs, SweepsInSharesAddUpToTheBitAsTheWholeSweep) {
                 for (int b = 0; b < n; b += chunks.size)
                     fn(b, std::min(n, b + chunks.size));
             };
+            // Each share's slots' pass right after its own scatter, before the shares below
+            // it have scattered: the shares' slots begin wherever their cells do, so the
+            // blocks of four of the vector pass are cut between them.
             for (int it = 0; it < 2; ++it) {
                 const rv::fluid::DensitySweeps d = sweeps(shared);
-                for (auto s = shares.rbegin(); s != shares.rend(); ++s)
+                for (auto s = shares.rbegin(); s != shares.rend(); ++s) {
                     d.scatterMultipliers(**s);
-                inSlotRanges([&](int b, int e) { d.multipliersFromSums(b, e); });
-                for (auto s = shares.rbegin(); s != shares.rend(); ++s)
+                    d.multipliersOfSlots((*s)->slotBegin, (*s)->slotEnd);
+                }
+                for (auto s = shares.rbegin(); s != shares.rend(); ++s) {
                     d.scatterCorrections(**s);
-                inSlotRanges([&](int b, int e) { d.moveByDeltas(b, e); });
+                    d.moveByDeltas((*s)->slotBegin, (*s)->slotEnd);
+                }
             }
             const rv::fluid::ViscositySweep v = viscosity(shared);
             for (auto s = shares.rbegin(); s != shares.rend(); ++s)
