@@ -441,6 +441,18 @@ def pit(x0, x1, floor_y, drain_y, floor_height=3.0):
                  depth=0.8, tag="WaterDestroy", trigger=True)]}
 
 
+def drain_post(x, foot, top, width, grate):
+    """A post standing on the hill at `foot` up to `top`, `width` across, whose top `grate` is a
+    drain: water that runs onto it is lost. (Standing on the hill below, it never hangs when the
+    ground over it is lifted.)"""
+    post_top = top - grate
+    return {"name": "Drain Post", "children": [
+        box_wall("Post", (x, (foot + post_top) / 2), (width - 0.1, post_top - foot),
+                 "Materials/Water/TankRim"),
+        box_wall("Grate", (x, post_top + grate / 2), (width, grate),
+                 "Materials/Water/Drain", depth=0.8, tag="WaterDestroy", trigger=True)]}
+
+
 def drain_tank(inner, wall):
     """A tank round `inner` ((x0, y0), (x1, y1)) with walls `wall` thick, its whole floor a
     drain: the water poured into it is lost."""

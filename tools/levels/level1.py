@@ -6,8 +6,7 @@ drain; and the ground beyond it, towards the spout, rises to a low crest and end
 so a dip dragged much higher than that crest (to the middle of the screen or above) turns the
 pour back over the crest and off the ground's far end."""
 from level_input import drag
-from level_parts import BLUEPRINTS, level, spout
-from scene_parts import box_wall
+from level_parts import BLUEPRINTS, drain_post, level, spout
 
 NAME = "Level1"
 SCORE = 4
@@ -34,14 +33,7 @@ GRATE = 0.2
 
 
 def drain():
-    # The post stands on the hill below, so the lifted ground does not leave it hanging.
-    x, y0 = DIP[0], -1.6
-    post_top = DRAIN_TOP - GRATE
-    return {"name": "Drain Post", "children": [
-        box_wall("Post", (x, (y0 + post_top) / 2), (DRAIN_WIDTH - 0.1, post_top - y0),
-                 "Materials/Water/TankRim"),
-        box_wall("Grate", (x, post_top + GRATE / 2), (DRAIN_WIDTH, GRATE),
-                 "Materials/Water/Drain", depth=0.8, tag="WaterDestroy", trigger=True)]}
+    return drain_post(DIP[0], -1.6, DRAIN_TOP, DRAIN_WIDTH, GRATE)
 
 
 def scene():

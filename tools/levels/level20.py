@@ -14,7 +14,7 @@ pours it into the drain (a drain lower or narrower than the valley's bottom let 
 up and spill over the right hill's crest). The joint is taken by its handle alone, so a pointer
 waved about the screen does not catch it."""
 from level_input import drag, tap
-from level_parts import bubble_sphere, level, pour_blueprints, spout
+from level_parts import bubble_sphere, drain_post, level, pour_blueprints, spout
 from scene_parts import box_wall
 
 NAME = "Level20"
@@ -66,14 +66,7 @@ def templates():
 
 
 def drain():
-    # The post stands on the hill below, so the lifted ground does not leave it hanging.
-    x, y0 = JOINT[0], -1.8
-    post_top = DRAIN_TOP - GRATE
-    return {"name": "Drain Post", "children": [
-        box_wall("Post", (x, (y0 + post_top) / 2), (DRAIN_WIDTH - 0.1, post_top - y0),
-                 "Materials/Water/TankRim"),
-        box_wall("Grate", (x, post_top + GRATE / 2), (DRAIN_WIDTH, GRATE),
-                 "Materials/Water/Drain", depth=0.8, tag="WaterDestroy", trigger=True)]}
+    return drain_post(JOINT[0], -1.8, DRAIN_TOP, DRAIN_WIDTH, GRATE)
 
 
 def backboard():
