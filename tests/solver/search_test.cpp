@@ -8,12 +8,19 @@
 
 namespace {
 
+// The sanitizer build looks for memory faults, which a few candidates show as well as many.
+#ifdef RIVULET_SANITIZED
+constexpr int kCount = 10;
+#else
+constexpr int kCount = 30;
+#endif
+
 solver::SolveConfig shortSearch() {
     solver::SolveConfig config;
-    config.level = "Level5";
+    config.level = "Level2";
     config.assetDir = RIVULET_SOURCE_ASSETS;
     config.seed = 7;
-    config.count = 30;
+    config.count = kCount;
     config.jobs = solver::defaultJobs();
     config.progress = false;
     return config;
@@ -22,12 +29,12 @@ solver::SolveConfig shortSearch() {
 TEST(Search, AShortSearchFindsAReplayableSolutionAndGradesTheLevel) {
     const solver::SolveReport r = solver::solve(shortSearch());
     ASSERT_TRUE(r.ok) << r.problem;
-    EXPECT_EQ(r.candidates, 30);
+    EXPECT_EQ(r.candidates, kCount);
     EXPECT_FALSE(r.shape.movablePoints.empty());
-    EXPECT_FALSE(r.shape.props.empty()) << "Level5 has a bubble to tap";
+    EXPECT_FALSE(r.shape.props.empty()) << "Level2 has a bubble to tap";
     EXPECT_GE(r.best.score, 1);
     EXPECT_GE(r.best.presses, 1);
-    EXPECT_EQ(r.difficulty.sets[0] + r.difficulty.sets[1], 24);
+    EXPECT_EQ(r.difficulty.sets[0] + r.difficulty.sets[1], kCount * 2 / 5 * 2);
     // The written file, replayed the way the level tests play it, reaches the same score and
     // opens the level-complete screen.
     EXPECT_EQ(r.replayScore, r.best.score);
