@@ -51,7 +51,6 @@ inline void scatter(Vec2* v, const int* idx, __m128 x, __m128 y) {
 inline void addTo(SlotSums& s, __m128 q) {
     _mm_store_ps(s.v, _mm_add_ps(_mm_load_ps(s.v), q));
 }
-#endif
 
 // The pairs a share (or the whole sweep) runs over, in blocks of four where the vector loops
 // are built: from the block that holds its first pair to the end of its last one.
@@ -62,7 +61,6 @@ PairSpan blocksOf(int begin, int end) {
     return {begin & ~3, (end + 3) & ~3};
 }
 
-#if defined(__SSE2__)
 // Which slots of the block of four pairs at m are the share's: bit l for the first slot of
 // pair l, bit 4 + l for its second.
 inline int shareLanes(const PairShare& share, const int* first, const int* second, int m) {
