@@ -325,12 +325,16 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius) {
         used = cellPairs(sorted.data(), r2, reach, next, last, first_, second_, used);
         next = last;
     }
-    pairCount_ = used;
-    sizeAtLeast(first_, static_cast<size_t>(used) + kPairSlack);
-    sizeAtLeast(second_, static_cast<size_t>(used) + kPairSlack);
+    endPairs(used);
+}
+
+void NeighbourGrid::endPairs(int count) {
+    pairCount_ = count;
+    sizeAtLeast(first_, static_cast<size_t>(count) + kPairSlack);
+    sizeAtLeast(second_, static_cast<size_t>(count) + kPairSlack);
     for (int k = 0; k < kPairSlack; ++k) {
-        first_[used + k] = count_;
-        second_[used + k] = count_ + 1;
+        first_[static_cast<size_t>(count + k)] = count_;
+        second_[static_cast<size_t>(count + k)] = count_ + 1;
     }
 }
 
@@ -384,14 +388,8 @@ void NeighbourGrid::findPairs(std::span<const Vec2> sorted, float radius, RangeR
         chunks_[static_cast<size_t>(k)].offset = total;
         total += chunks_[static_cast<size_t>(k)].count;
     }
-    pairCount_ = total;
     mostPairs_ = std::max(mostPairs_, total);
-    sizeAtLeast(first_, static_cast<size_t>(total) + kPairSlack);
-    sizeAtLeast(second_, static_cast<size_t>(total) + kPairSlack);
-    for (int k = 0; k < kPairSlack; ++k) {
-        first_[static_cast<size_t>(total + k)] = count_;
-        second_[static_cast<size_t>(total + k)] = count_ + 1;
-    }
+    endPairs(total);
 
     // 2. The lists joined in chunk order.
     auto join = [&](int b, int) {

@@ -123,6 +123,8 @@ class NeighbourGrid {
     // (growing them as needed); returns the new count.
     int cellPairs(const Vec2* pts, float r2, int reach, int first, int last, std::vector<int>& a,
                   std::vector<int>& b, int used) const;
+    // Sets the pair count and the kPairSlack sink pairs after the last pair.
+    void endPairs(int count);
     // The first slot of the first cell that starts at or after `slot`.
     int cellStartFrom(int slot) const;
     int cellX(float x) const { return toCell((x - origin_.x) * invCell_, width_); }

@@ -76,6 +76,33 @@ inline int shareLanes(const PairShare& share, const int* first, const int* secon
     return in(first + m) | in(second + m) << 4;
 }
 constexpr int kAllLanes = 0xff;
+
+// Adds (x, y) lane l to v[ia[l]] and takes it from v[ib[l]], for the lanes `shareLanes` gives
+// (bit l: ia[l], bit 4 + l: ib[l]), in the order scatter<1> then scatter<-1> take them.
+inline void scatterPairs(Vec2* v, const int* ia, const int* ib, __m128 x, __m128 y, int lanes) {
+    if (lanes == kAllLanes) {
+        scatter<1>(v, ia, x, y);
+        scatter<-1>(v, ib, x, y);
+        return;
+    }
+    alignas(16) float xs[4], ys[4];
+    _mm_store_ps(xs, x);
+    _mm_store_ps(ys, y);
+    for (int l = 0; l < 4; ++l)
+        if (lanes & (1 << l)) v[ia[l]] += Vec2(xs[l], ys[l]);
+    for (int l = 0; l < 4; ++l)
+        if (lanes & (16 << l)) v[ib[l]] -= Vec2(xs[l], ys[l]);
+}
+
+// Four slots' multipliers from their sums, one slot a lane: the kernel sum w, the gradient
+// (gx, gy) and the squared gradients g2.
+inline __m128 multiplierLanes(__m128 w, __m128 gx, __m128 gy, __m128 g2, __m128 self, __m128 soft) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(w, self), _mm_set1_ps(1.0f)), zero);
+    const __m128 denom =
+        _mm_add_ps(_mm_add_ps(g2, soft), _mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)));
+    return _mm_div_ps(_mm_sub_ps(zero, c), denom);
+}
 #endif
 
 // Each sweep's scatter is written once, for the whole sweep (Share false: every slot, no tests)
@@ -209,19 +236,7 @@ void correctionScatter(const DensitySweeps& d, const PairShare& share) {
                 _mm_add_ps(_mm_add_ps(gather(lam, ia), gather(lam, ib)), _mm_loadu_ps(cl + m));
             const __m128 fx = _mm_mul_ps(f, _mm_loadu_ps(gx + m));
             const __m128 fy = _mm_mul_ps(f, _mm_loadu_ps(gy + m));
-            if (lanes == kAllLanes) {
-                scatter<1>(dp, ia, fx, fy);
-                scatter<-1>(dp, ib, fx, fy);
-            } else {
-                // As scatter<1> then scatter<-1>: the four first slots, then the four second.
-                alignas(16) float x[4], y[4];
-                _mm_store_ps(x, fx);
-                _mm_store_ps(y, fy);
-                for (int l = 0; l < 4; ++l)
-                    if (lanes & (1 << l)) dp[ia[l]] += Vec2(x[l], y[l]);
-                for (int l = 0; l < 4; ++l)
-                    if (lanes & (16 << l)) dp[ib[l]] -= Vec2(x[l], y[l]);
-            }
+            scatterPairs(dp, ia, ib, fx, fy, lanes);
         }
         return;
     }
@@ -266,18 +281,7 @@ void viscosityScatter(const ViscositySweep& s, const PairShare& share) {
             // What the first slot takes from the second; the second takes the opposite.
             const __m128 cx = _mm_mul_ps(_mm_sub_ps(vxb, vxa), w);
             const __m128 cy = _mm_mul_ps(_mm_sub_ps(vyb, vya), w);
-            if (lanes == kAllLanes) {
-                scatter<1>(dv, ia, cx, cy);
-                scatter<-1>(dv, ib, cx, cy);
-            } else {
-                alignas(16) float x[4], y[4];
-                _mm_store_ps(x, cx);
-                _mm_store_ps(y, cy);
-                for (int l = 0; l < 4; ++l)
-                    if (lanes & (1 << l)) dv[ia[l]] += Vec2(x[l], y[l]);
-                for (int l = 0; l < 4; ++l)
-                    if (lanes & (16 << l)) dv[ib[l]] -= Vec2(x[l], y[l]);
-            }
+            scatterPairs(dv, ia, ib, cx, cy, lanes);
         }
         return;
     }
@@ -315,7 +319,7 @@ void DensitySweeps::multipliersFromSums(int begin, int end) const {
 #if defined(__SSE2__)
     if (!plainLoops) {
         // Four slots at a time: their sums as columns, then the multipliers side by side.
-        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128 zero = _mm_setzero_ps();
         const __m128 selfV = _mm_set1_ps(self), softV = _mm_set1_ps(soft);
         for (; i + 4 <= end; i += 4) {
             __m128 s0 = _mm_load_ps(acc[i].v), s1 = _mm_load_ps(acc[i + 1].v),
@@ -323,10 +327,7 @@ void DensitySweeps::multipliersFromSums(int begin, int end) const {
             for (int j = 0; j < 4; ++j)
                 _mm_store_ps(acc[i + j].v, zero);
             _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(s0, selfV), one), zero);
-            const __m128 denom = _mm_add_ps(_mm_add_ps(s3, softV),
-                                            _mm_add_ps(_mm_mul_ps(s1, s1), _mm_mul_ps(s2, s2)));
-            _mm_storeu_ps(lambda + i, _mm_div_ps(_mm_sub_ps(zero, c), denom));
+            _mm_storeu_ps(lambda + i, multiplierLanes(s0, s1, s2, s3, selfV, softV));
         }
     }
 #endif
@@ -368,7 +369,7 @@ void DensitySweeps::multipliersOfSlots(int begin, int end) const {
 void DensitySweeps::blockOfFour(int block, int begin, int end) const {
 #if defined(__SSE2__)
     // As multipliersFromSums's vector loop, for the lanes [begin, end) of the block at `block`.
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps();
     const __m128 selfV = _mm_set1_ps(poly6(0.0f, kernel) * invRest);
     const __m128 softV = _mm_set1_ps(softness);
     __m128 q[4];
@@ -381,11 +382,8 @@ void DensitySweeps::blockOfFour(int block, int begin, int end) const {
         }
     }
     _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
-    const __m128 c = _mm_max_ps(_mm_sub_ps(_mm_add_ps(q[0], selfV), one), zero);
-    const __m128 denom = _mm_add_ps(_mm_add_ps(q[3], softV),
-                                    _mm_add_ps(_mm_mul_ps(q[1], q[1]), _mm_mul_ps(q[2], q[2])));
     alignas(16) float out[4];
-    _mm_store_ps(out, _mm_div_ps(_mm_sub_ps(zero, c), denom));
+    _mm_store_ps(out, multiplierLanes(q[0], q[1], q[2], q[3], selfV, softV));
     for (int j = 0; j < 4; ++j)
         if (block + j >= begin && block + j < end) lambda[block + j] = out[j];
 #else

@@ -58,10 +58,9 @@ struct DensitySweeps {
     /// Moves every slot by its position correction.
     void corrections() const;
 
-    // The same in shares that threads may run side by side: every share's scatter, then the
-    // pass over the slots in ranges [begin, end) whose begin is a multiple of four.
+    // The same in shares that threads may run side by side: a share's scatter, then the pass
+    // over its slots.
     void scatterMultipliers(const PairShare& share) const;
-    void multipliersFromSums(int begin, int end) const;
     void scatterCorrections(const PairShare& share) const;
     void moveByDeltas(int begin, int end) const;
     /// The pass over the slots for any range [begin, end): each slot gets what the whole pass
@@ -70,6 +69,8 @@ struct DensitySweeps {
     void multipliersOfSlots(int begin, int end) const;
 
   private:
+    // The pass over the slots [begin, end), from a multiple of four (the whole pass's steps).
+    void multipliersFromSums(int begin, int end) const;
     void blockOfFour(int block, int begin, int end) const;
 };
 
